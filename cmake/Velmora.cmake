@@ -1,0 +1,73 @@
+# Build helpers shared by every program and test of the suite.
+
+set(VELMORA_ARTWORK_DIR "${PROJECT_SOURCE_DIR}/artwork")
+
+# Standard, warnings and the optional sanitizers for one target.
+function(velmora_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VELMORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A static library of the suite: velmora_add_library(<target> SOURCES ... LIBS ...)
+function(velmora_add_library target)
+  cmake_parse_arguments(L "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${target} STATIC ${L_SOURCES})
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${L_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  velmora_target_defaults(${target})
+endfunction()
+
+# One program of the suite.
+#   velmora_add_program(<target> NAME <file name> [MODULE] [ICON <icon name>]
+#                       SOURCES ... LIBS ... [DEFINITIONS ...])
+# MODULE programs land in the suite's Modules folder as "<NAME>.exe" (the catalogue and the launch
+# rule know modules by that suffix); the launcher lands in the suite folder itself. The icon
+# artwork/icons/<icon name>.ico is stored in the executable's ".velmora.icon" section, where the
+# launcher reads it back.
+function(velmora_add_program target)
+  cmake_parse_arguments(P "MODULE" "NAME;ICON" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_executable(${target} ${P_SOURCES})
+  target_link_libraries(${target} PRIVATE ${P_LIBS})
+  target_compile_definitions(${target} PRIVATE ${P_DEFINITIONS})
+  velmora_target_defaults(${target})
+  if(P_MODULE)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${P_NAME}" SUFFIX ".exe"
+                          RUNTIME_OUTPUT_DIRECTORY "${VELMORA_MODULES_DIR}")
+    install(TARGETS ${target} RUNTIME DESTINATION Modules)
+  else()
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${P_NAME}"
+                          RUNTIME_OUTPUT_DIRECTORY "${VELMORA_SUITE_DIR}")
+    install(TARGETS ${target} RUNTIME DESTINATION .)
+  endif()
+  if(P_ICON)
+    set(icon "${VELMORA_ARTWORK_DIR}/icons/${P_ICON}.ico")
+    if(NOT EXISTS "${icon}")
+      message(FATAL_ERROR "No icon ${icon} for ${P_NAME}")
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${icon}")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND "${CMAKE_OBJCOPY}" --add-section ".velmora.icon=${icon}"
+              --set-section-flags ".velmora.icon=noload,readonly" "$<TARGET_FILE:${target}>"
+      VERBATIM)
+  endif()
+endfunction()
+
+# One test program (GoogleTest). Its main() comes from velmora_testsupport: it fixes the French
+# locale, points HOME, XDG_* and TMPDIR at a scratch folder and creates the QApplication.
+function(velmora_add_test target)
+  if(NOT VELMORA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${T_SOURCES})
+  target_link_libraries(${target} PRIVATE ${T_LIBS} velmora_testmain GTest::gtest)
+  velmora_target_defaults(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
+               TIMEOUT 300)
+endfunction()
