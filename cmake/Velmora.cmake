@@ -1,6 +1,6 @@
 # Build helpers shared by every program and test of the suite.
 
-set(VELMORA_ARTWORK_DIR "${PROJECT_SOURCE_DIR}/artwork")
+set(VELMORA_ARTWORK_DIR "${PROJECT_SOURCE_DIR}/artwork" CACHE PATH "Folder of the committed pictures and icons")
 
 # Standard, warnings and the optional sanitizers for one target.
 function(velmora_target_defaults target)

@@ -1,0 +1,48 @@
+#include "SuiteApplication.h"
+
+#include "EmbeddedIcon.h"
+#include "RegionalText.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QPixmap>
+#include <QTranslator>
+
+namespace velmora {
+
+QFont suiteFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+bool loadQtFrenchTranslations(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QApplication::installTranslator(translator);
+}
+
+void initSuiteApplication(QApplication &app, const QString &title)
+{
+    applyRegionalDefault();
+    loadQtFrenchTranslations(app);
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
+    QApplication::setFont(suiteFont());
+    if (const auto icon = extractFirstIcon(QApplication::applicationFilePath())) {
+        QIcon windowIcon;
+        windowIcon.addPixmap(QPixmap::fromImage(icon->small));
+        windowIcon.addPixmap(QPixmap::fromImage(icon->large));
+        QApplication::setWindowIcon(windowIcon);
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,229 @@
+// Icons stored in an executable's ".velmora.icon" section and read back, including from damaged and
+// hostile files, which must give "no icon" and never crash.
+#include "EmbeddedIcon.h"
+#include "ScratchEnvironment.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+QImage square(int size, QColor color)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(QRect(size / 4, size / 4, size / 2, size / 2), color);
+    return image;
+}
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// An ICO of PNG entries, in the given order.
+QByteArray icoOf(const QList<QImage> &images)
+{
+    QByteArray header(6, '\0');
+    qToLittleEndian<quint16>(1, header.data() + 2);
+    qToLittleEndian<quint16>(quint16(images.size()), header.data() + 4);
+    QByteArray directory, data;
+    quint32 offset = 6 + 16 * images.size();
+    for (const QImage &image : images) {
+        const QByteArray bytes = png(image);
+        QByteArray entry(16, '\0');
+        entry[0] = char(image.width() & 0xff);
+        entry[1] = char(image.height() & 0xff);
+        qToLittleEndian<quint16>(1, entry.data() + 4);
+        qToLittleEndian<quint16>(32, entry.data() + 6);
+        qToLittleEndian<quint32>(quint32(bytes.size()), entry.data() + 8);
+        qToLittleEndian<quint32>(offset, entry.data() + 12);
+        offset += bytes.size();
+        directory += entry;
+        data += bytes;
+    }
+    return header + directory + data;
+}
+
+class EmbeddedIconTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = velmora::test::scratchRoot() + "/icons";
+        QDir().mkpath(m_dir);
+    }
+
+    // A copy of a real ELF executable with the ICO stored in its icon section.
+    QString executableWithIcon(const QString &name, const QByteArray &ico)
+    {
+        const QString path = m_dir + "/" + name;
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(QStringLiteral("/bin/true"), path));
+        const QString icoPath = m_dir + "/" + name + ".ico";
+        QFile file(icoPath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ico);
+        file.close();
+        const int code = QProcess::execute(QStringLiteral(VELMORA_OBJCOPY),
+                                           {"--add-section", QStringLiteral(".velmora.icon=") + icoPath,
+                                            "--set-section-flags", ".velmora.icon=noload,readonly", path});
+        EXPECT_EQ(code, 0);
+        return path;
+    }
+
+    QString m_dir;
+};
+
+TEST_F(EmbeddedIconTest, FirstIconComesBackAtBothSizes)
+{
+    const QByteArray ico = icoOf({square(32, Qt::red), square(16, Qt::blue), square(48, Qt::green)});
+    const QString path = executableWithIcon("module.exe", ico);
+    EXPECT_EQ(readElfSection(path, ".velmora.icon"), ico);
+
+    const auto icon = extractFirstIcon(path);
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->large.size(), QSize(32, 32));
+    EXPECT_EQ(icon->small.size(), QSize(16, 16));
+    EXPECT_EQ(icon->large.pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(icon->small.pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_EQ(icon->small.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST_F(EmbeddedIconTest, SizeChoice)
+{
+    const QImage big = square(48, Qt::green);
+    const QImage first32 = square(32, Qt::red);
+    const QImage second32 = square(32, Qt::yellow);
+    const QImage tiny = square(8, Qt::black);
+    struct Case
+    {
+        const char *name;
+        QList<QImage> images;
+        int size;
+        QColor centre;
+    } cases[] = {
+        {"exact size, first of that size", {big, first32, second32}, 32, Qt::red},
+        {"next larger scaled down", {tiny, big}, 16, Qt::green},
+        {"largest scaled up", {tiny}, 32, Qt::black},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = iconImageForSize(c.images, c.size);
+        ASSERT_EQ(image.size(), QSize(c.size, c.size));
+        EXPECT_EQ(image.pixelColor(c.size / 2, c.size / 2), c.centre);
+    }
+    EXPECT_TRUE(iconImageForSize({}, 32).isNull());
+}
+
+TEST_F(EmbeddedIconTest, BitmapEntriesDecode)
+{
+    // Qt writes ICO files with bitmap (DIB) entries.
+    QByteArray ico;
+    QBuffer buffer(&ico);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "ico");
+    ASSERT_TRUE(writer.write(square(32, Qt::magenta)));
+    const QList<QImage> images = decodeIcoImages(ico);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images.first().pixelColor(16, 16), QColor(Qt::magenta));
+}
+
+TEST_F(EmbeddedIconTest, FilesWithoutIconGiveNothing)
+{
+    QFile text(m_dir + "/notes.exe");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("MZ this is not an ELF file");
+    text.close();
+    EXPECT_FALSE(extractFirstIcon(m_dir + "/notes.exe").has_value());
+    EXPECT_FALSE(extractFirstIcon(QStringLiteral("/bin/true")).has_value());
+    EXPECT_FALSE(extractFirstIcon(m_dir + "/absent.exe").has_value());
+    EXPECT_FALSE(extractFirstIcon(m_dir).has_value());
+    // A section that is not an ICO.
+    EXPECT_FALSE(extractFirstIcon(executableWithIcon("garbage.exe", QByteArray(300, 'x'))).has_value());
+}
+
+TEST_F(EmbeddedIconTest, TruncatedFilesGiveNothing)
+{
+    const QString path = executableWithIcon("whole.exe", icoOf({square(32, Qt::red), square(16, Qt::blue)}));
+    QFile whole(path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (qsizetype length : {qsizetype(0), qsizetype(4), qsizetype(40), qsizetype(63), qsizetype(64),
+                             bytes.size() / 2, bytes.size() - 200, bytes.size() - 1}) {
+        SCOPED_TRACE(length);
+        QFile cut(m_dir + "/cut.exe");
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(bytes.left(length));
+        cut.close();
+        EXPECT_FALSE(extractFirstIcon(m_dir + "/cut.exe").has_value());
+    }
+}
+
+TEST_F(EmbeddedIconTest, HostileHeadersAndDirectoriesGiveNothing)
+{
+    const QByteArray ico = icoOf({square(32, Qt::red)});
+    const QString path = executableWithIcon("hostile.exe", ico);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    const quint64 shoff = qFromLittleEndian<quint64>(good.constData() + 0x28);
+
+    struct Patch
+    {
+        const char *name;
+        qsizetype offset;
+        QByteArray bytes;
+    } patches[] = {
+        {"section table far beyond the file", 0x28, QByteArray("\xff\xff\xff\xff\xff\xff\xff\x7f", 8)},
+        {"section entry size too small", 0x3A, QByteArray("\x08\x00", 2)},
+        {"huge section count", 0x3C, QByteArray("\xff\xff", 2)},
+        {"name table index out of range", 0x3E, QByteArray("\xff\xff", 2)},
+        {"bad class", 4, QByteArray("\x07", 1)},
+    };
+    for (const Patch &patch : patches) {
+        SCOPED_TRACE(patch.name);
+        QByteArray bytes = good;
+        bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
+        QFile out(m_dir + "/patched.exe");
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        EXPECT_FALSE(extractFirstIcon(m_dir + "/patched.exe").has_value());
+    }
+
+    // Every section claims a size far beyond the file: no read may follow it.
+    QByteArray sizes = good;
+    const quint16 count = qFromLittleEndian<quint16>(good.constData() + 0x3C);
+    for (quint16 i = 0; i < count; ++i)
+        qToLittleEndian<quint64>(Q_UINT64_C(0x7fffffffffff), sizes.data() + shoff + i * 64 + 0x20);
+    QFile out(m_dir + "/sizes.exe");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(sizes);
+    out.close();
+    EXPECT_FALSE(extractFirstIcon(m_dir + "/sizes.exe").has_value());
+
+    // Directories of an ICO that point outside it, or claim thousands of entries.
+    QByteArray badOffset = ico;
+    qToLittleEndian<quint32>(0x7fffffff, badOffset.data() + 6 + 12);
+    QByteArray badCount = ico;
+    qToLittleEndian<quint16>(0xffff, badCount.data() + 4);
+    EXPECT_TRUE(decodeIcoImages(badOffset).isEmpty());
+    EXPECT_TRUE(decodeIcoImages(badCount).isEmpty());
+    EXPECT_TRUE(decodeIcoImages(ico.left(5)).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The process runner against real programs: small shell scripts written into the scratch folder
+// that record their arguments, so each test sees exactly which program ran and with what.
+#include "ExecuteFichier.h"
+#include "ScratchEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ExécuteFichier;
+
+namespace {
+
+class ProcessRunnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = velmora::test::scratchRoot() + "/runner/" + info->name();
+        QDir(m_dir).removeRecursively();
+        QDir().mkpath(m_dir);
+        m_savedPath = qEnvironmentVariable("PATH");
+    }
+    void TearDown() override { qputenv("PATH", m_savedPath.toLocal8Bit()); }
+
+    // A program that writes its arguments, one per line, into <dir>/<marker>.
+    QString recorder(const QString &relativePath, const QString &marker, const QString &extra = {})
+    {
+        const QString path = m_dir + "/" + relativePath;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\n%1printf '%s\\n' \"$@\" > '%2/%3'\n")
+                       .arg(extra, m_dir, marker)
+                       .toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                            QFile::ExeOther | QFile::ReadGroup | QFile::ReadOther);
+        return path;
+    }
+    QStringList recorded(const QString &marker) const
+    {
+        QFile file(m_dir + "/" + marker);
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<not run>")};
+        QString text = QString::fromUtf8(file.readAll());
+        if (text.endsWith('\n'))
+            text.chop(1);
+        return text.isEmpty() ? QStringList() : text.split('\n');
+    }
+    bool ran(const QString &marker) const { return QFile::exists(m_dir + "/" + marker); }
+
+    QString m_dir;
+    QString m_savedPath;
+};
+
+TEST_F(ProcessRunnerTest, MissingProgramFails)
+{
+    EXPECT_FALSE(ShellAndWait(m_dir + "/nothing-here.exe", false, 1));
+    EXPECT_FALSE(ShellAndWait(m_dir + "/nothing-here.exe", true, 1));
+    EXPECT_FALSE(ShellAndWait(QString(), false, 1));
+    EXPECT_FALSE(ShellAndWait(QStringLiteral("   "), true, 1));
+}
+
+TEST_F(ProcessRunnerTest, FileWithoutExecutePermissionFails)
+{
+    QFile file(m_dir + "/plain.exe");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexit 0\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(ShellAndWait(m_dir + "/plain.exe", true, 1));
+}
+
+TEST_F(ProcessRunnerTest, ArgumentsAreSplitAtBlanksAndNeverInterpreted)
+{
+    const QString program = recorder("tool.exe", "args");
+    const QString line = program + R"(  Shell32,Control_RunDLL   desk.cpl a;b $(touch pwned) "q u" 'x' `id` > out | cat)";
+    ASSERT_TRUE(ShellAndWait(line, true, 1));
+    EXPECT_EQ(recorded("args"),
+              QStringList({"Shell32,Control_RunDLL", "desk.cpl", "a;b", "$(touch", "pwned)", "\"q", "u\"", "'x'",
+                           "`id`", ">", "out", "|", "cat"}));
+    EXPECT_FALSE(QFile::exists(m_dir + "/pwned"));
+    EXPECT_FALSE(QFile::exists(m_dir + "/out"));
+}
+
+TEST_F(ProcessRunnerTest, PathWithBlanksBeatsPlantedShorterPrefix)
+{
+    // A planted "<dir>/Velmora" must not capture "<dir>/Velmora Kestrel/Modules/Compte courant.exe".
+    recorder("Velmora", "planted");
+    recorder("Velmora Kestrel/Modules/Compte courant.exe", "module");
+    ASSERT_TRUE(ShellAndWait(m_dir + "/Velmora Kestrel/Modules/Compte courant.exe", true, 1));
+    EXPECT_TRUE(ran("module"));
+    EXPECT_FALSE(ran("planted"));
+    EXPECT_EQ(recorded("module"), QStringList());
+
+    // With arguments after it, the longest prefix that names a file is the program.
+    ASSERT_TRUE(ShellAndWait(m_dir + "/Velmora Kestrel/Modules/Compte courant.exe un deux", true, 1));
+    EXPECT_EQ(recorded("module"), QStringList({"un", "deux"}));
+    EXPECT_FALSE(ran("planted"));
+}
+
+TEST_F(ProcessRunnerTest, ResolvesExeSuffixAndBareNamesInPath)
+{
+    recorder("bin/Dxdiag.exe", "dxdiag");
+    recorder("bin/pavucontrol", "mixer");
+    qputenv("PATH", (m_dir + "/bin:" + m_savedPath).toLocal8Bit());
+
+    struct Case
+    {
+        QString line;
+        QString program;
+        QStringList arguments;
+    } cases[] = {
+        {"Dxdiag", m_dir + "/bin/Dxdiag.exe", {}},
+        {"Dxdiag.exe /t report", m_dir + "/bin/Dxdiag.exe", {"/t", "report"}},
+        {"pavucontrol --tab=3", m_dir + "/bin/pavucontrol", {"--tab=3"}},
+        {m_dir + "/bin/Dxdiag x", m_dir + "/bin/Dxdiag.exe", {"x"}},
+        {"  pavucontrol  ", m_dir + "/bin/pavucontrol", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const auto resolved = resolveCommandLine(c.line);
+        ASSERT_TRUE(resolved.has_value());
+        EXPECT_EQ(resolved->program, c.program);
+        EXPECT_EQ(resolved->arguments, c.arguments);
+    }
+    // A bare name is looked up in PATH only, never in the current folder.
+    recorder("local-only", "local");
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(m_dir);
+    EXPECT_FALSE(resolveCommandLine("local-only").has_value());
+    EXPECT_TRUE(resolveCommandLine("./local-only").has_value());
+    QDir::setCurrent(saved);
+}
+
+TEST_F(ProcessRunnerTest, WaitKeepsTheCallerResponsiveUntilTheProgramEnds)
+{
+    const QString program = recorder("slow.exe", "slow", "sleep 0.4\n");
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+    ASSERT_TRUE(ShellAndWait(program + " fini", true, 1));
+    EXPECT_EQ(recorded("slow"), QStringList({"fini"}));
+    EXPECT_GT(ticks, 3) << "the caller's events must be processed during the wait";
+}
+
+TEST_F(ProcessRunnerTest, WaitSurvivesAStartFromInsideTheWait)
+{
+    const QString outer = recorder("outer.exe", "outer", "sleep 0.3\n");
+    const QString inner = recorder("inner.exe", "inner");
+    bool innerResult = false;
+    QTimer::singleShot(20, [&] { innerResult = ShellAndWait(inner + " nested", true, 1); });
+    ASSERT_TRUE(ShellAndWait(outer, true, 1));
+    EXPECT_TRUE(innerResult);
+    EXPECT_EQ(recorded("inner"), QStringList({"nested"}));
+}
+
+TEST_F(ProcessRunnerTest, WithoutWaitReturnsWhileTheProgramRuns)
+{
+    const QString program = recorder("long.exe", "long", "sleep 1.5\n");
+    ASSERT_TRUE(ShellAndWait(program, false, 1));
+    EXPECT_FALSE(ran("long")) << "the call must not wait for the program";
+    QElapsedTimer timer;
+    timer.start();
+    while (!ran("long") && timer.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(ran("long")) << "the detached program must run to its end";
+}
+
+TEST_F(ProcessRunnerTest, FailingProgramStillCountsAsStarted)
+{
+    const QString program = recorder("fails.exe", "fails", "trap 'exit 3' EXIT\n");
+    EXPECT_TRUE(ShellAndWait(program, true, 1));
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The seam through which windows start processes: the system runner in the programs, a scripted
+// one in tests.
+#include <QString>
+
+namespace velmora {
+
+class ProcessRunner
+{
+public:
+    virtual ~ProcessRunner() = default;
+    [[nodiscard]] virtual bool shellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle) = 0;
+    // Whether a bare program name is found in PATH (the tool launchers pick their tool with it).
+    [[nodiscard]] virtual bool programExists(const QString &name) const = 0;
+};
+
+class SystemProcessRunner final : public ProcessRunner
+{
+public:
+    bool shellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle) override;
+    bool programExists(const QString &name) const override;
+};
+
+} // namespace velmora

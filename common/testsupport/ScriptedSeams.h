@@ -1,0 +1,56 @@
+#pragma once
+// Scripted stand-ins for the suite's seams: they record what a window asked and answer from a
+// script, so that tests read back exact texts, captions, icons and command lines.
+#include "DesktopServices.h"
+#include "MessageBoxes.h"
+#include "ProcessRunner.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+namespace velmora::test {
+
+class ScriptedMessageBoxes : public MessageBoxes
+{
+public:
+    MessageAnswer show(QWidget *parent, const MessageRequest &request) override;
+
+    QList<MessageRequest> shown;
+    // Answers given in order; when they run out, the box's default button answers.
+    QList<MessageAnswer> answers;
+    // Called while the box is "open" (for checks of the window's state at that moment).
+    std::function<void(const MessageRequest &)> onShow;
+};
+
+class ScriptedProcessRunner : public ProcessRunner
+{
+public:
+    bool shellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle) override;
+    bool programExists(const QString &name) const override;
+
+    struct Call
+    {
+        QString commandLine;
+        bool waitFlag;
+        qint32 windowStyle;
+    };
+    QList<Call> calls;
+    // The result of every start; by default the start succeeds.
+    std::function<bool(const QString &)> result = [](const QString &) { return true; };
+    QSet<QString> existingPrograms;
+};
+
+class ScriptedDesktopServices : public DesktopServices
+{
+public:
+    bool openAddress(const QString &address) override;
+    bool openFolder(const QString &path) override;
+
+    QStringList addresses;
+    QStringList folders;
+    bool result = true;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,91 @@
+#include "MessageBoxes.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velmora {
+
+QString errorText(const QString &message)
+{
+    return QStringLiteral("Erreur :\r\n\r\n") + message;
+}
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec
+{
+    MessageAnswer answer;
+    QMessageBox::StandardButton standard;
+    const char *text;
+};
+
+QList<ButtonSpec> buttonsOf(MessageButtons buttons)
+{
+    const ButtonSpec ok{MessageAnswer::Ok, QMessageBox::Ok, "OK"};
+    const ButtonSpec cancel{MessageAnswer::Cancel, QMessageBox::Cancel, "Annuler"};
+    const ButtonSpec yes{MessageAnswer::Yes, QMessageBox::Yes, "&Oui"};
+    const ButtonSpec no{MessageAnswer::No, QMessageBox::No, "&Non"};
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return {ok};
+    case MessageButtons::OkCancel:
+        return {ok, cancel};
+    case MessageButtons::YesNo:
+        return {yes, no};
+    case MessageButtons::YesNoCancel:
+        return {yes, no, cancel};
+    }
+    return {ok};
+}
+
+} // namespace
+
+MessageAnswer QtMessageBoxes::show(QWidget *parent, const MessageRequest &request)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(request.caption);
+    box.setIcon(qtIcon(request.icon));
+    box.setTextFormat(Qt::PlainText);
+    QString text = request.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.setText(text);
+
+    const QList<ButtonSpec> specs = buttonsOf(request.buttons);
+    QPushButton *defaultButton = nullptr;
+    for (const ButtonSpec &spec : specs) {
+        QPushButton *button = box.addButton(spec.standard);
+        button->setText(QString::fromUtf8(spec.text));
+        if (spec.answer == request.defaultButton)
+            defaultButton = button;
+        if (spec.answer == MessageAnswer::Cancel || specs.size() == 1)
+            box.setEscapeButton(button);
+    }
+    box.setDefaultButton(defaultButton ? defaultButton : qobject_cast<QPushButton *>(box.button(specs.first().standard)));
+    box.exec();
+
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const ButtonSpec &spec : specs)
+        if (spec.standard == clicked)
+            return spec.answer;
+    // Closed without a button (only possible when an escape button exists).
+    return specs.size() == 1 ? specs.first().answer : MessageAnswer::Cancel;
+}
+
+} // namespace velmora

@@ -1,0 +1,62 @@
+#pragma once
+// The launcher's module catalogue. Every executable file "*.exe" in the Modules folder beside the
+// launcher is a module, known by its file name less ".exe". A build lists the folder (by name,
+// ignoring case), and for each file takes its last-modification date as text and its first icon,
+// drawn at 32 and 16 pixels over the window colour into two image lists keyed "Normal<n>" and
+// "Small<n>" (n counted from 1 at every build). Nothing is cached between builds.
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace velmora::launcher {
+
+struct CatalogueItem
+{
+    QString text;     // the module name: the file name less its last four characters
+    QString largeKey; // "Normal<n>"
+    QString smallKey; // "Small<n>"
+    QString dateText; // last modification, as the regional date-time text
+};
+
+class ModuleCatalogue
+{
+public:
+    // launcherFolder: the folder of the launcher's executable, without a trailing separator.
+    explicit ModuleCatalogue(QString launcherFolder);
+
+    // The Modules folder as the listing reads it back: no trailing separator.
+    [[nodiscard]] QString modulesFolder() const;
+
+    // Points the listing at the Modules folder; false when the folder does not exist.
+    [[nodiscard]] bool bindModulesFolder();
+
+    // Rebuilds the catalogue from disk. False when the Modules folder no longer exists; the
+    // catalogue is then empty.
+    [[nodiscard]] bool BuildModuleList();
+
+    // The colour under transparent icon pixels and of the blank picture of a file without icon.
+    void setBackground(const QColor &color) { m_background = color; }
+
+    [[nodiscard]] const QList<CatalogueItem> &items() const { return m_items; }
+    [[nodiscard]] const QHash<QString, QImage> &normalIconsList() const { return m_normalIcons; }
+    [[nodiscard]] const QHash<QString, QImage> &smallIconsList() const { return m_smallIcons; }
+
+    // The folder path with one separator appended when it does not end with one.
+    [[nodiscard]] static QString SlashDir(const QString &folder);
+
+    // The files of a folder that the listing shows: "*.exe" regular files (or links to them), not
+    // hidden, in ascending order of name regardless of case.
+    [[nodiscard]] static QStringList listExecutables(const QString &folder);
+
+private:
+    QString m_launcherFolder;
+    QColor m_background = Qt::white;
+    QList<CatalogueItem> m_items;
+    QHash<QString, QImage> m_normalIcons;
+    QHash<QString, QImage> m_smallIcons;
+};
+
+} // namespace velmora::launcher

@@ -1,0 +1,234 @@
+#include "ModuleListView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QTreeView>
+
+namespace velmora::launcher {
+
+namespace {
+
+int buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+ModuleListView::ModuleListView(QWidget *parent)
+    : QWidget(parent), m_list(new QListView), m_details(new QTreeView), m_stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("ListView"));
+    m_model.setColumnCount(2);
+
+    m_list->setObjectName(QStringLiteral("ListViewIcons"));
+    m_list->setModel(&m_model);
+    m_list->setMovement(QListView::Static);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setWordWrap(true);
+    m_list->setTextElideMode(Qt::ElideRight);
+
+    m_details->setObjectName(QStringLiteral("ListViewDetails"));
+    m_details->setModel(&m_model);
+    m_details->setSelectionModel(m_list->selectionModel());
+    m_details->setRootIsDecorated(false);
+    m_details->setItemsExpandable(false);
+    m_details->setUniformRowHeights(true);
+    m_details->setAllColumnsShowFocus(true);
+    m_details->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_details->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_details->setIconSize(QSize(16, 16));
+    m_details->header()->setStretchLastSection(false);
+    m_details->header()->setSectionsMovable(false);
+
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(m_details);
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_list), static_cast<QAbstractItemView *>(m_details)}) {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+    setFocusProxy(m_list);
+    setMode(LargeIcons);
+}
+
+void ModuleListView::clear()
+{
+    m_model.removeRows(0, m_model.rowCount());
+}
+
+void ModuleListView::addItem(const QString &text, const QImage &large, const QImage &small, const QString &dateText)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(large));
+    icon.addPixmap(QPixmap::fromImage(small));
+    auto *name = new QStandardItem(icon, text);
+    name->setToolTip(text);
+    auto *date = new QStandardItem(dateText);
+    m_model.appendRow({name, date});
+}
+
+int ModuleListView::count() const
+{
+    return m_model.rowCount();
+}
+
+QString ModuleListView::itemText(int row) const
+{
+    return m_model.index(row, 0).data().toString();
+}
+
+QString ModuleListView::itemSubText(int row) const
+{
+    return m_model.index(row, 1).data().toString();
+}
+
+int ModuleListView::selectedRow() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ModuleListView::selectRow(int row)
+{
+    const QModelIndex index = m_model.index(row, 0);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ModuleListView::setMode(Mode mode)
+{
+    m_mode = mode;
+    switch (mode) {
+    case LargeIcons:
+        m_list->setViewMode(QListView::IconMode);
+        m_list->setFlow(QListView::LeftToRight);
+        m_list->setWrapping(true);
+        m_list->setIconSize(QSize(32, 32));
+        m_list->setGridSize(QSize(104, 66));
+        m_list->setSpacing(0);
+        m_list->setUniformItemSizes(false);
+        break;
+    case SmallIcons:
+        m_list->setViewMode(QListView::ListMode);
+        m_list->setFlow(QListView::LeftToRight);
+        m_list->setWrapping(true);
+        m_list->setIconSize(QSize(16, 16));
+        m_list->setGridSize(QSize(150, 20));
+        m_list->setUniformItemSizes(true);
+        break;
+    case List:
+        m_list->setViewMode(QListView::ListMode);
+        m_list->setFlow(QListView::TopToBottom);
+        m_list->setWrapping(true);
+        m_list->setIconSize(QSize(16, 16));
+        m_list->setGridSize(QSize());
+        m_list->setSpacing(1);
+        m_list->setUniformItemSizes(true);
+        break;
+    case Details:
+        break;
+    }
+    // Re-applied after every change: a view mode switch resets the movement.
+    m_list->setMovement(QListView::Static);
+    QWidget *shown = mode == Details ? static_cast<QWidget *>(m_details) : m_list;
+    const bool hadFocus = m_stack->currentWidget() && m_stack->currentWidget()->hasFocus();
+    m_stack->setCurrentWidget(shown);
+    setFocusProxy(shown);
+    if (hadFocus)
+        shown->setFocus();
+}
+
+void ModuleListView::setHeaders(const QString &first, const QString &second)
+{
+    m_model.setHorizontalHeaderLabels({first, second});
+}
+
+void ModuleListView::setColumnWidths(int pixels)
+{
+    const int width = qMax(0, pixels);
+    m_details->setColumnWidth(0, width);
+    m_details->setColumnWidth(1, width);
+}
+
+int ModuleListView::columnWidth(int column) const
+{
+    return m_details->columnWidth(column);
+}
+
+QAbstractItemView *ModuleListView::currentView() const
+{
+    return m_mode == Details ? static_cast<QAbstractItemView *>(m_details) : m_list;
+}
+
+bool ModuleListView::eventFilter(QObject *watched, QEvent *event)
+{
+    QAbstractItemView *view = nullptr;
+    if (watched == m_list || watched == m_list->viewport())
+        view = m_list;
+    else if (watched == m_details || watched == m_details->viewport())
+        view = m_details;
+    if (!view)
+        return QWidget::eventFilter(watched, event);
+
+    const bool onViewport = watched == view->viewport();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (onViewport)
+            m_pressed = view->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (onViewport) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QModelIndex index = view->indexAt(mouse->position().toPoint());
+            const bool click = index.isValid() && m_pressed.isValid() && index.row() == m_pressed.row();
+            m_pressed = QPersistentModelIndex();
+            if (click)
+                Q_EMIT itemClicked();
+            Q_EMIT mouseButtonReleased(buttonCode(mouse->button()), mouse->modifiers(),
+                                       mouse->globalPosition().toPoint());
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (onViewport) {
+            // The view's own double-click handling (editing, activation) is not wanted; the press
+            // part still selects the item under the mouse.
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_pressed = view->indexAt(mouse->position().toPoint());
+            if (m_pressed.isValid())
+                selectRow(m_pressed.row());
+            Q_EMIT doubleClicked();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (!onViewport) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                Q_EMIT keyPressed(13);
+                return true;
+            }
+            if (!key->text().isEmpty())
+                Q_EMIT keyPressed(key->text().at(0).unicode());
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velmora::launcher

@@ -1,0 +1,38 @@
+#include "SplashWindow.h"
+
+#include "SuiteWidgets.h"
+#include "Twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace velmora::launcher {
+
+const QString SplashWindow::LabelText = QStringLiteral("Chargement en cours...   Veuillez patienter...");
+
+SplashWindow::SplashWindow(QWidget *owner)
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint), m_label(new QLabel(this))
+{
+    setObjectName(QStringLiteral("SplashWindow"));
+    setWindowTitle(QString());
+    setFixedSize(twipsSize(9510, 3825));
+
+    auto *image = new PictureBox(QStringLiteral(":/velmora/pictures/splash.png"), this);
+    image->setObjectName(QStringLiteral("Image"));
+    image->setGeometry(twipsRect(-45, -8, 9600, 3840));
+
+    m_label->setObjectName(QStringLiteral("Label"));
+    m_label->setText(LabelText);
+    m_label->setAccessibleName(LabelText);
+    m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_label->setAttribute(Qt::WA_TranslucentBackground);
+    m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
+    m_label->setGeometry(twipsRect(6360, 3600, 3135, 255));
+    m_label->raise();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+} // namespace velmora::launcher

@@ -1,0 +1,29 @@
+#include "Fenetre.h"
+
+#include "MessageBoxes.h"
+#include "ProcessRunner.h"
+
+namespace velmora::tools {
+
+Fenêtre::Fenêtre(const ToolLauncher &tool, MessageBoxes &messages, ProcessRunner &processes, QWidget *parent)
+    : QWidget(parent), m_tool(tool), m_messages(messages), m_processes(processes)
+{
+    setObjectName(QStringLiteral("Fenêtre"));
+    setWindowTitle(tool.name);
+}
+
+QString Fenêtre::load(const QString &currentDesktop, const QString &homeFolder)
+{
+    for (const QString &line : candidateCommandLines(m_tool, currentDesktop, homeFolder)) {
+        if (!m_processes.programExists(programOf(line)))
+            continue;
+        if (m_processes.shellAndWait(line, false, 1))
+            return line;
+        break;
+    }
+    m_messages.show(nullptr, {m_tool.failureMessage, m_tool.name, MessageIcon::Error, MessageButtons::Ok,
+                              MessageAnswer::Ok});
+    return {};
+}
+
+} // namespace velmora::tools
