@@ -1,0 +1,327 @@
+#include "RegionalText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+constexpr int SignificantDigits = 15;
+constexpr int ExponentFormFrom = 15;  // 1E+15 and beyond
+constexpr int ExponentFormBelow = -5; // 0,00001 is still written in full, 0,000001 is 1E-06
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The locale's long time layout without its time-zone field ('t') and the blanks it leaves.
+QString timeFormatWithoutZone(const QString &format)
+{
+    QString out;
+    bool skipBlanks = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            const qsizetype close = format.indexOf(u'\'', i + 1);
+            const qsizetype end = close < 0 ? format.size() : close + 1;
+            out += QStringView(format).mid(i, end - i);
+            i = end - 1;
+            skipBlanks = false;
+            continue;
+        }
+        if (c == u't') {
+            while (i + 1 < format.size() && format.at(i + 1) == u't')
+                ++i;
+            if (out.endsWith(u'(') && i + 1 < format.size() && format.at(i + 1) == u')') {
+                out.chop(1); // "(t)" goes as a whole
+                ++i;
+            }
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            skipBlanks = out.isEmpty();
+            continue;
+        }
+        if (skipBlanks && c.isSpace())
+            continue;
+        skipBlanks = false;
+        out += c;
+    }
+    return out.trimmed();
+}
+
+struct FieldOrder
+{
+    // Positions 0, 1, 2 in the text hold these fields.
+    std::array<char, 3> fields{'d', 'M', 'y'};
+};
+
+FieldOrder shortDateFieldOrder(const QLocale &locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    FieldOrder order;
+    std::array<char, 3> found{};
+    int count = 0;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        const char letter = c == u'd' ? 'd' : c == u'M' ? 'M' : c == u'y' ? 'y' : 0;
+        if (!letter)
+            continue;
+        bool seen = false;
+        for (int k = 0; k < count; ++k)
+            seen = seen || found[k] == letter;
+        if (!seen && count < 3)
+            found[count++] = letter;
+    }
+    if (count == 3)
+        order.fields = found;
+    return order;
+}
+
+// Reads a run of ASCII digits at pos; returns the digits and moves pos past them.
+QString takeDigits(const QString &text, qsizetype &pos)
+{
+    const qsizetype start = pos;
+    while (pos < text.size() && isAsciiDigit(text.at(pos)))
+        ++pos;
+    return text.mid(start, pos - start);
+}
+
+bool startsAt(const QString &text, qsizetype pos, const QString &what)
+{
+    return !what.isEmpty() && QStringView(text).mid(pos).startsWith(what);
+}
+
+} // namespace
+
+QLocale regionalLocaleFor(const QLocale &systemLocale)
+{
+    if (systemLocale.language() == QLocale::C)
+        return QLocale(QLocale::French, QLocale::France);
+    return systemLocale;
+}
+
+void applyRegionalDefault()
+{
+    QLocale::setDefault(regionalLocaleFor(QLocale::system()));
+}
+
+QString shortDateText(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString longTimeText(const QTime &time)
+{
+    const QLocale locale;
+    return locale.toString(time, timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
+}
+
+QString dateTimeText(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return {};
+    const QTime time = dateTime.time();
+    if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
+        return shortDateText(dateTime.date());
+    return shortDateText(dateTime.date()) + u' ' + longTimeText(time);
+}
+
+QString numberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    // d.dddddddddddddde±x: the value rounded to 15 significant digits, exponent decided after
+    // rounding (999999999999999,9 becomes 1E+15).
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                      std::chars_format::scientific, SignificantDigits - 1);
+    const std::string scientific(buffer.data(), result.ptr);
+    const auto ePos = scientific.find('e');
+    std::string digits = scientific.substr(0, 1) + scientific.substr(2, ePos - 2);
+    int exponent = 0;
+    std::from_chars(scientific.data() + ePos + 1 + (scientific[ePos + 1] == '+' ? 1 : 0),
+                    scientific.data() + scientific.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    const QString separator = QLocale().decimalPoint();
+    QString text = value < 0 ? QStringLiteral("-") : QString();
+    const auto latin = [](const std::string &s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); };
+
+    if (exponent >= ExponentFormFrom || exponent < ExponentFormBelow) {
+        text += QChar::fromLatin1(digits[0]);
+        if (digits.size() > 1)
+            text += separator + latin(digits.substr(1));
+        const int magnitude = std::abs(exponent);
+        text += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+        if (magnitude < 10)
+            text += u'0';
+        text += QString::number(magnitude);
+        return text;
+    }
+    if (exponent < 0) {
+        text += u'0' + separator + QString(-exponent - 1, u'0') + latin(digits);
+        return text;
+    }
+    const auto integerDigits = std::size_t(exponent) + 1;
+    if (digits.size() <= integerDigits) {
+        text += latin(digits) + QString(qsizetype(integerDigits - digits.size()), u'0');
+        return text;
+    }
+    text += latin(digits.substr(0, integerDigits)) + separator + latin(digits.substr(integerDigits));
+    return text;
+}
+
+double roundHalfEven2(double value)
+{
+    const double scaled = value * 100;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 0x1p52)
+        return value; // already a whole number of hundredths, or nothing to round
+    const double rounded = std::nearbyint(scaled) / 100;
+    return rounded == 0 ? 0.0 : rounded; // no "-0" balance
+}
+
+std::optional<QDate> parseDate(const QString &rawText)
+{
+    const QString text = rawText.trimmed();
+    std::array<QString, 3> parts;
+    qsizetype pos = 0;
+    QChar separator;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (pos >= text.size())
+                return std::nullopt;
+            const QChar c = text.at(pos);
+            if (k == 1 && c != u'/' && c != u'-' && c != u'.')
+                return std::nullopt;
+            if (k == 2 && c != separator)
+                return std::nullopt;
+            separator = c;
+            ++pos;
+        }
+        parts[k] = takeDigits(text, pos);
+        if (parts[k].isEmpty())
+            return std::nullopt;
+    }
+    if (pos != text.size())
+        return std::nullopt;
+
+    int day = 0, month = 0, year = 0;
+    const FieldOrder order = shortDateFieldOrder(QLocale());
+    for (int k = 0; k < 3; ++k) {
+        const QString &part = parts[k];
+        const int number = part.toInt();
+        switch (order.fields[k]) {
+        case 'd':
+            if (part.size() > 2)
+                return std::nullopt;
+            day = number;
+            break;
+        case 'M':
+            if (part.size() > 2)
+                return std::nullopt;
+            month = number;
+            break;
+        default:
+            if (part.size() == 2)
+                year = number < 30 ? 2000 + number : 1900 + number;
+            else if (part.size() == 4)
+                year = number;
+            else
+                return std::nullopt;
+            break;
+        }
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<double> parseNumber(const QString &rawText)
+{
+    const QString text = rawText.trimmed();
+    const QLocale locale;
+    const QString decimalPoint = locale.decimalPoint();
+    const QString localeGroup = locale.groupSeparator();
+    const auto isGroupSeparator = [&](qsizetype at) {
+        const QChar c = text.at(at);
+        if (c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F))
+            return 1;
+        if (localeGroup != decimalPoint && startsAt(text, at, localeGroup))
+            return int(localeGroup.size());
+        return 0;
+    };
+
+    std::string ascii;
+    qsizetype pos = 0;
+    if (startsAt(text, pos, QStringLiteral("-")) || startsAt(text, pos, locale.negativeSign())) {
+        ascii += '-';
+        pos += startsAt(text, pos, QStringLiteral("-")) ? 1 : locale.negativeSign().size();
+    } else if (startsAt(text, pos, QStringLiteral("+")) || startsAt(text, pos, locale.positiveSign())) {
+        pos += startsAt(text, pos, QStringLiteral("+")) ? 1 : locale.positiveSign().size();
+    }
+
+    QString integerPart = takeDigits(text, pos);
+    if (!integerPart.isEmpty() && integerPart.size() <= 3) {
+        // Grouped by threes: every further group after a separator has exactly three digits.
+        while (pos < text.size()) {
+            const int separatorLength = isGroupSeparator(pos);
+            if (!separatorLength)
+                break;
+            qsizetype groupPos = pos + separatorLength;
+            const QString group = takeDigits(text, groupPos);
+            if (group.size() != 3)
+                return std::nullopt;
+            integerPart += group;
+            pos = groupPos;
+        }
+    }
+    QString fractionPart;
+    if (startsAt(text, pos, decimalPoint)) {
+        pos += decimalPoint.size();
+        fractionPart = takeDigits(text, pos);
+    }
+    if (integerPart.isEmpty() && fractionPart.isEmpty())
+        return std::nullopt;
+    ascii += integerPart.isEmpty() ? std::string("0") : integerPart.toStdString();
+    if (!fractionPart.isEmpty())
+        ascii += '.' + fractionPart.toStdString();
+
+    if (pos < text.size() && (text.at(pos) == u'E' || text.at(pos) == u'e')) {
+        ++pos;
+        std::string exponent = "e";
+        if (pos < text.size() && (text.at(pos) == u'+' || text.at(pos) == u'-'))
+            exponent += char(text.at(pos++).unicode());
+        const QString exponentDigits = takeDigits(text, pos);
+        if (exponentDigits.isEmpty() || exponentDigits.size() > 3)
+            return std::nullopt;
+        ascii += exponent + exponentDigits.toStdString();
+    }
+    if (pos != text.size())
+        return std::nullopt;
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace velmora

@@ -1,0 +1,142 @@
+#include "WindowsText.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+// The characters of bytes 0x80 to 0x9F; the five unassigned bytes stand for themselves.
+constexpr char16_t HighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t expectedCharacter(int byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? HighControls[byte - 0x80] : char16_t(byte);
+}
+
+QByteArray allBytes()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
+}
+
+} // namespace
+
+TEST(Windows1252, EveryByteDecodesToItsCharacterAndBack)
+{
+    const QString decoded = fromWindows1252(allBytes());
+    ASSERT_EQ(decoded.size(), 256);
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(decoded.at(b).unicode(), expectedCharacter(b));
+        const QByteArray single(1, char(b));
+        EXPECT_EQ(fromWindows1252(single), QString(QChar(expectedCharacter(b))));
+        EXPECT_EQ(toWindows1252(QString(QChar(expectedCharacter(b)))), single);
+    }
+    EXPECT_EQ(toWindows1252(decoded), allBytes());
+}
+
+TEST(Windows1252, FrenchTextAndTheEuroSign)
+{
+    const QString text = QString::fromUtf8("Dépôt 12,50 € — œuvre, Ÿ ÿ « àâçéèêëîïôùûü ÀÂÇÉÈÊËÎÏÔÙÛÜ »");
+    const QByteArray bytes("D\xE9p\xF4t 12,50 \x80 \x97 \x9Cuvre, \x9F \xFF \xAB \xE0\xE2\xE7\xE9\xE8\xEA\xEB\xEE\xEF\xF4\xF9\xFB\xFC"
+                           " \xC0\xC2\xC7\xC9\xC8\xCA\xCB\xCE\xCF\xD4\xD9\xDB\xDC \xBB");
+    EXPECT_EQ(toWindows1252(text), bytes);
+    EXPECT_EQ(fromWindows1252(bytes), text);
+}
+
+TEST(Windows1252, EmptyTextAndEmbeddedNulConvert)
+{
+    const std::optional<QByteArray> empty = toWindows1252(QString());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_TRUE(fromWindows1252(QByteArray()).isEmpty());
+
+    const QByteArray withNul("a\0\x80\0b", 5);
+    EXPECT_EQ(fromWindows1252(withNul), QString::fromUtf8("a\0€\0b", 7));
+    EXPECT_EQ(toWindows1252(fromWindows1252(withNul)), withNul);
+}
+
+TEST(Windows1252, LongTextRoundTrips)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.append(char((i * 7) & 0xFF));
+    const QString text = fromWindows1252(bytes);
+    EXPECT_EQ(text.size(), bytes.size());
+    EXPECT_EQ(toWindows1252(text), bytes);
+}
+
+TEST(Windows1252, RefusesCharactersOutsideTheCodePageAtTheirPosition)
+{
+    const struct
+    {
+        QString text;
+        qsizetype index;
+    } cases[] = {
+        {QString::fromUtf8("ā"), 0},
+        {QString::fromUtf8("Prix ā"), 5},
+        {QString::fromUtf8("€ab😀c"), 3},    // the first half of the surrogate pair
+        {QString::fromUtf8("Œuvre ĳ €"), 6}, // a letter beside ones the code page has
+        {QString(QChar(0x0080)), 0},         // a C1 control whose byte is the euro sign
+        {QString::fromUtf8("a") + QChar(0x0100), 1},
+        {QString::fromUtf8("ab") + QChar(0xD83D), 2},                  // a high surrogate at the end
+        {QString::fromUtf8("ab") + QChar(0xDE00) + QStringLiteral("c"), 2}, // a lone low surrogate
+        {QString::fromUtf8("x\u2212y"), 1},                            // the minus sign U+2212
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        qsizetype badIndex = -1;
+        EXPECT_FALSE(toWindows1252(c.text, &badIndex).has_value());
+        EXPECT_EQ(badIndex, c.index);
+    }
+}
+
+TEST(Windows1252, ConverterRecoversAfterARefusal)
+{
+    EXPECT_FALSE(toWindows1252(QString::fromUtf8("😀")).has_value());
+    EXPECT_FALSE(toWindows1252(QString(QChar(0xD83D))).has_value()); // left incomplete
+    EXPECT_EQ(toWindows1252(QString::fromUtf8("é€")), QByteArray("\xE9\x80"));
+}
+
+TEST(CrLfLines, SplitAcceptsEveryLineEnd)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}}, // LF then CR: two line ends
+        {"\r\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {"x\r", {"x"}},
+        {"\"Carnet\"\r\n3\r\n", {"\"Carnet\"", "3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(splitLines(c.bytes), c.lines);
+    }
+}
+
+TEST(CrLfLines, JoinEndsEveryLineAndSplitsBackToTheSameLines)
+{
+    EXPECT_EQ(joinCrLf({}), QByteArray());
+    EXPECT_EQ(joinCrLf({"a"}), QByteArray("a\r\n"));
+    const QList<QByteArray> lines = {"\"Carnet de comptes Velmora\"", "0", "", "d\xE9p\xF4t"};
+    const QByteArray joined = joinCrLf(lines);
+    EXPECT_EQ(joined, QByteArray("\"Carnet de comptes Velmora\"\r\n0\r\n\r\nd\xE9p\xF4t\r\n"));
+    EXPECT_EQ(splitLines(joined), lines);
+}
