@@ -41,17 +41,15 @@ AboutTexts aboutTexts(int major, int minor, int revision)
     t.productName = QStringLiteral("Velmora Kestrel for Microsoft® Windows® 95/98/Me/NT/2000/XP");
     t.version = QStringLiteral("Version : %1.%2.0.%3").arg(major).arg(minor).arg(revision);
     t.description = QStringLiteral("Licence d'utilisation :") + CrLf + t.title +
-                    QStringLiteral(" est un logiciel gratuit : vous pouvez l'utiliser, le copier et le "
-                                   "distribuer librement, sans le modifier ni le vendre. Il est fourni "
-                                   "tel quel, sans aucune garantie.") +
+                    QStringLiteral(" est un logiciel gratuit, fourni tel quel et sans garantie. Vous pouvez "
+                                   "le copier et le distribuer librement.") +
                     CrLf + CrLf + QStringLiteral("Remerciements :") + CrLf +
                     QStringLiteral("Un grand merci à tous ceux qui ont participé de près ou de loin à "
                                    "l'élaboration de ") +
                     t.title + QStringLiteral(".") + CrLf + CrLf + QStringLiteral("Testeurs : ") + CrLf +
-                    QStringLiteral("Camille Roux, Julien Marchand, Élodie Fabre, Mathieu Perrin, "
-                                   "Sophie Lemaire, ...") +
+                    QStringLiteral("Camille Roux, Julien Marchand, Élodie Fabre, Sophie Lemaire, ...") +
                     CrLf + CrLf + QStringLiteral("Système de mise à jour automatique (Velmora Skyloft) :") +
-                    CrLf + QStringLiteral("Velmora Skyloft © 2005-2026 Velmora Software. Tous droits réservés.");
+                    CrLf + QStringLiteral("Velmora Skyloft © 2005-2026 Velmora Software.");
     t.developer = QStringLiteral("Velmora Kestrel © 2005-2026 Velmora Software") + CrLf +
                   QStringLiteral("Tous droits réservés.");
     return t;

@@ -118,8 +118,8 @@ void ModuleListView::setMode(Mode mode)
         m_list->setFlow(QListView::LeftToRight);
         m_list->setWrapping(true);
         m_list->setIconSize(QSize(32, 32));
-        m_list->setGridSize(QSize(104, 66));
-        m_list->setSpacing(0);
+        m_list->setGridSize(QSize(104, 70));
+        m_list->setSpacing(4);
         m_list->setUniformItemSizes(false);
         break;
     case SmallIcons:

@@ -28,7 +28,13 @@ SplashWindow::SplashWindow(QWidget *owner)
     m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_label->setAttribute(Qt::WA_TranslucentBackground);
     m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
-    m_label->setGeometry(twipsRect(6360, 3600, 3135, 255));
+    // Right-aligned over the picture: when the suite font needs more room than the designed width,
+    // the label grows to the left and its text keeps its place.
+    QRect place = twipsRect(6360, 3600, 3135, 255);
+    const int needed = m_label->fontMetrics().horizontalAdvance(LabelText) + 2;
+    if (needed > place.width())
+        place.setLeft(place.right() + 1 - needed);
+    m_label->setGeometry(place);
     m_label->raise();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())

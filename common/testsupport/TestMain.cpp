@@ -1,5 +1,6 @@
 // The main() of every test program of the suite.
 #include "ScratchEnvironment.h"
+#include "../ui/SuiteFont.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -17,5 +18,6 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication::setFont(velmora::suiteFont());
     return RUN_ALL_TESTS();
 }

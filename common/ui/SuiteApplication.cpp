@@ -2,6 +2,7 @@
 
 #include "EmbeddedIcon.h"
 #include "RegionalText.h"
+#include "SuiteFont.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,14 +11,6 @@
 #include <QTranslator>
 
 namespace velmora {
-
-QFont suiteFont()
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    return font;
-}
 
 bool loadQtFrenchTranslations(QApplication &app)
 {

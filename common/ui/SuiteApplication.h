@@ -2,7 +2,6 @@
 // What every program of the suite does first: French translations for Qt's own buttons and dialogs,
 // the user's regional settings (French when the system has none), the suite font, the program's
 // title and the icon it carries inside its executable.
-#include <QFont>
 #include <QString>
 
 class QApplication;
@@ -10,9 +9,6 @@ class QApplication;
 namespace velmora {
 
 void initSuiteApplication(QApplication &app, const QString &title);
-
-// The one font of the suite's windows, chosen to fit the designed control sizes.
-[[nodiscard]] QFont suiteFont();
 
 // Loads Qt's own French translations; false when they are not installed.
 bool loadQtFrenchTranslations(QApplication &app);

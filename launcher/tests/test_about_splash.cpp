@@ -1,0 +1,113 @@
+// The About box and the splash window: their texts, keys and what a user sees of them.
+#include "AboutBox.h"
+#include "Kestrel5.h"
+#include "LauncherFixture.h"
+#include "ScriptedSeams.h"
+#include "SplashWindow.h"
+#include "Twips.h"
+#include "WidgetChecks.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace velmora;
+using namespace velmora::launcher;
+
+namespace {
+
+TEST(AboutBox, Texts)
+{
+    const AboutTexts texts = aboutTexts(1, 0, 0);
+    EXPECT_EQ(texts.productName, "Velmora Kestrel for Microsoft® Windows® 95/98/Me/NT/2000/XP");
+    EXPECT_EQ(texts.version, "Version : 1.0.0.0");
+    EXPECT_EQ(aboutTexts(2, 3, 7).version, "Version : 2.3.0.7");
+
+    const QString &d = texts.description;
+    EXPECT_TRUE(d.startsWith("Licence d'utilisation :\r\nVelmora Kestrel ")) << "the licence sentence opens with the title";
+    EXPECT_EQ(d.count("Velmora Kestrel"), 2);
+    EXPECT_TRUE(d.contains("\r\nRemerciements :\r\nUn grand merci à tous ceux qui ont participé de près ou de loin à "
+                           "l'élaboration de Velmora Kestrel.\r\n\r\nTesteurs : \r\n"));
+    const QString testers = d.section("Testeurs : \r\n", 1).section("\r\n", 0, 0);
+    EXPECT_TRUE(testers.endsWith(", ...")) << testers.toStdString();
+    EXPECT_TRUE(d.contains(", ...\r\n\r\nSystème de mise à jour automatique (Velmora Skyloft) :\r\n"));
+    EXPECT_FALSE(d.endsWith("\r\n"));
+    EXPECT_EQ(texts.developer.count("\r\n"), 1) << "the notice has two lines";
+}
+
+TEST(AboutBox, WindowShowsTheTextsAndClosesOnEnterAndEscape)
+{
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        Aideàproposde box;
+        box.show();
+        EXPECT_EQ(box.windowTitle(), "Aide à propos de...");
+        EXPECT_EQ(box.size(), twipsSize(6225, 5715));
+        EXPECT_EQ(box.version()->text(), "Version : 1.0.0.0");
+        EXPECT_TRUE(box.nom()->font().bold());
+        EXPECT_EQ(box.ok()->text(), "&Ok");
+        EXPECT_EQ(box.findChild<QWidget *>("Image1")->toolTip(),
+                  "Velmora Kestrel (https://www.velmora.example/kestrel/)");
+        EXPECT_EQ(box.findChild<QWidget *>("Icône")->toolTip(), "Velmora Logo");
+        EXPECT_FALSE(box.description()->text().contains('\r'));
+        QTest::keyClick(&box, Qt::Key(key));
+        EXPECT_FALSE(box.isVisible()) << key;
+    }
+}
+
+TEST(Splash, LabelAndPlace)
+{
+    SplashWindow splash;
+    EXPECT_EQ(splash.label()->text(), "Chargement en cours...   Veuillez patienter...");
+    EXPECT_EQ(splash.size(), twipsSize(9510, 3825));
+    const QRect designed = twipsRect(6360, 3600, 3135, 255);
+    EXPECT_EQ(splash.label()->geometry().right(), designed.right());
+    EXPECT_EQ(splash.label()->geometry().top(), designed.top());
+    EXPECT_EQ(splash.label()->height(), designed.height());
+    EXPECT_GE(splash.label()->width(), designed.width());
+    EXPECT_TRUE(splash.label()->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(splash.windowTitle().isEmpty());
+}
+
+// Every window of the launcher rendered to PNG, and no caption cut off by its control.
+TEST(LauncherWindows, RenderedWithEveryCaptionWhole)
+{
+    velmora::test::ScriptedMessageBoxes messages;
+    velmora::test::ScriptedProcessRunner processes;
+    velmora::test::ScriptedDesktopServices desktop;
+    launcher::test::LauncherFolder folder("render");
+    folder.makeModulesFolder();
+    for (const char *name : {"SoundPanelRun", "DisplayPanelRun", "DxDiagRun", "ClockPanelRun", "ControlPanelRun",
+                             "WinverRun", "ExplorerRun", "SystemPanelRun", "CleanMgrRun"})
+        QFile::copy(QStringLiteral(VELMORA_MODULES_DIR "/") + name + ".exe", folder.modules() + "/" + name + ".exe");
+    folder.addModule("Compte courant.exe", false);
+
+    Kestrel5 window(folder.root(), {messages, processes, desktop});
+    ASSERT_TRUE(window.load());
+    window.show();
+    QTest::qWait(20);
+    const char *modes[] = {"miIcons", "miSmallIcons", "miList", "miDetails"};
+    for (const char *mode : modes) {
+        window.action(mode)->trigger();
+        QTest::qWait(10);
+        velmora::test::saveScreenshot(&window, QStringLiteral("launcher-") + mode);
+    }
+    EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty()) << velmora::test::captionsCutOff(&window).join(", ").toStdString();
+    // The details columns hold the longest date and module name.
+    auto *details = window.findChild<QTreeView *>();
+    const QFontMetrics metrics(details->font());
+    EXPECT_GE(details->columnWidth(1), metrics.horizontalAdvance("Date de dernière modification") + 8);
+    EXPECT_GE(details->columnWidth(1), metrics.horizontalAdvance("25/03/2005 14:07:52") + 8);
+
+    Aideàproposde about;
+    about.show();
+    velmora::test::saveScreenshot(&about, "launcher-about");
+    EXPECT_TRUE(velmora::test::captionsCutOff(&about).isEmpty()) << velmora::test::captionsCutOff(&about).join(", ").toStdString();
+
+    SplashWindow splash;
+    splash.show();
+    velmora::test::saveScreenshot(&splash, "launcher-splash");
+    EXPECT_TRUE(velmora::test::captionsCutOff(&splash).isEmpty()) << velmora::test::captionsCutOff(&splash).join(", ").toStdString();
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The module catalogue built from a real Modules folder.
+#include "LauncherFixture.h"
+#include "ModuleCatalogue.h"
+
+#include <QImage>
+
+using namespace velmora::launcher;
+using velmora::launcher::test::LauncherFolder;
+
+namespace {
+
+QStringList texts(const ModuleCatalogue &catalogue)
+{
+    QStringList result;
+    for (const CatalogueItem &item : catalogue.items())
+        result.append(item.text);
+    return result;
+}
+
+TEST(ModuleCatalogue, MissingFolderIsNotBound)
+{
+    LauncherFolder folder("missing");
+    ModuleCatalogue catalogue(folder.root());
+    EXPECT_FALSE(catalogue.bindModulesFolder());
+    EXPECT_FALSE(catalogue.BuildModuleList());
+    EXPECT_TRUE(catalogue.items().isEmpty());
+}
+
+TEST(ModuleCatalogue, OnlyExecutableModulesAreListedInNameOrderIgnoringCase)
+{
+    LauncherFolder folder("order");
+    folder.addModule("zèbre.exe");
+    folder.addModule("Compte courant.exe");
+    folder.addModule("agenda.exe");
+    folder.addModule("Éditeur.exe");
+    folder.addModule("DxDiagRun.exe");
+    folder.addModule("dxcheck.exe");
+    folder.addFile("lisezmoi.txt");
+    folder.addFile("module.exe.bak");
+    folder.addFile("exe");
+    folder.addFile(".cache.exe");
+    QDir().mkpath(folder.modules() + "/dossier.exe");
+    ModuleCatalogue catalogue(folder.root());
+    ASSERT_TRUE(catalogue.bindModulesFolder());
+    ASSERT_TRUE(catalogue.BuildModuleList());
+    EXPECT_EQ(texts(catalogue),
+              QStringList({"agenda", "Compte courant", "dxcheck", "DxDiagRun", "Éditeur", "zèbre"}));
+    EXPECT_EQ(catalogue.modulesFolder(), folder.modules());
+}
+
+TEST(ModuleCatalogue, KeysDatesAndIcons)
+{
+    LauncherFolder folder("keys");
+    const QString withIcon = folder.addModule("Avec icône.exe");
+    const QString without = folder.addModule("Sans icône.exe", false);
+    LauncherFolder::setModified(withIcon, QDateTime(QDate(2005, 3, 25), QTime(14, 7, 52)));
+    LauncherFolder::setModified(without, QDateTime(QDate(2005, 3, 26), QTime(0, 0, 0)));
+
+    ModuleCatalogue catalogue(folder.root());
+    catalogue.setBackground(QColor(Qt::white));
+    ASSERT_TRUE(catalogue.BuildModuleList());
+    ASSERT_EQ(catalogue.items().size(), 2);
+    const CatalogueItem &first = catalogue.items()[0];
+    const CatalogueItem &second = catalogue.items()[1];
+    EXPECT_EQ(first.text, "Avec icône");
+    EXPECT_EQ(first.largeKey, "Normal1");
+    EXPECT_EQ(first.smallKey, "Small1");
+    EXPECT_EQ(first.dateText, "25/03/2005 14:07:52");
+    EXPECT_EQ(second.largeKey, "Normal2");
+    EXPECT_EQ(second.smallKey, "Small2");
+    EXPECT_EQ(second.dateText, "26/03/2005") << "a file modified at midnight shows the date alone";
+
+    const QImage large = catalogue.normalIconsList().value("Normal1");
+    const QImage small = catalogue.smallIconsList().value("Small1");
+    EXPECT_EQ(large.size(), QSize(32, 32));
+    EXPECT_EQ(small.size(), QSize(16, 16));
+    EXPECT_NE(large.pixelColor(16, 16), QColor(Qt::white)) << "the module's own icon is drawn";
+
+    // A file without icon gets the blank picture of the window colour, under its own keys.
+    for (const QImage &blank : {catalogue.normalIconsList().value("Normal2"), catalogue.smallIconsList().value("Small2")}) {
+        ASSERT_FALSE(blank.isNull());
+        for (int y = 0; y < blank.height(); ++y)
+            for (int x = 0; x < blank.width(); ++x)
+                ASSERT_EQ(blank.pixelColor(x, y), QColor(Qt::white));
+    }
+}
+
+TEST(ModuleCatalogue, RebuildsFromScratchAndFollowsTheDisk)
+{
+    LauncherFolder folder("rebuild");
+    folder.addModule("Un.exe");
+    folder.addModule("Deux.exe");
+    folder.addModule("Trois.exe", false);
+    ModuleCatalogue catalogue(folder.root());
+    ASSERT_TRUE(catalogue.BuildModuleList());
+    const QList<CatalogueItem> firstBuild = catalogue.items();
+    const QImage firstIcon = catalogue.normalIconsList().value("Normal1");
+    ASSERT_TRUE(catalogue.BuildModuleList());
+    ASSERT_EQ(catalogue.items().size(), firstBuild.size());
+    for (qsizetype i = 0; i < firstBuild.size(); ++i) {
+        EXPECT_EQ(catalogue.items()[i].text, firstBuild[i].text);
+        EXPECT_EQ(catalogue.items()[i].largeKey, firstBuild[i].largeKey);
+        EXPECT_EQ(catalogue.items()[i].smallKey, firstBuild[i].smallKey);
+        EXPECT_EQ(catalogue.items()[i].dateText, firstBuild[i].dateText);
+    }
+    EXPECT_EQ(catalogue.normalIconsList().value("Normal1"), firstIcon);
+    EXPECT_EQ(catalogue.normalIconsList().size(), 3);
+
+    QFile::remove(folder.modules() + "/Deux.exe");
+    ASSERT_TRUE(catalogue.BuildModuleList());
+    EXPECT_EQ(texts(catalogue), QStringList({"Trois", "Un"}));
+    EXPECT_EQ(catalogue.items()[1].largeKey, "Normal2") << "keys restart at every build";
+    EXPECT_EQ(catalogue.normalIconsList().size(), 2);
+    EXPECT_EQ(catalogue.smallIconsList().size(), 2);
+
+    QDir(folder.modules()).removeRecursively();
+    EXPECT_FALSE(catalogue.BuildModuleList());
+    EXPECT_TRUE(catalogue.items().isEmpty());
+    EXPECT_TRUE(catalogue.normalIconsList().isEmpty());
+}
+
+TEST(ModuleCatalogue, SlashDir)
+{
+    EXPECT_EQ(ModuleCatalogue::SlashDir("/opt/Velmora Kestrel"), "/opt/Velmora Kestrel/");
+    EXPECT_EQ(ModuleCatalogue::SlashDir("/opt/Velmora Kestrel/"), "/opt/Velmora Kestrel/");
+    EXPECT_EQ(ModuleCatalogue::SlashDir("/"), "/");
+    EXPECT_EQ(ModuleCatalogue("/").modulesFolder(), "/Modules");
+}
+
+} // namespace
