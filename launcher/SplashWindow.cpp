@@ -26,8 +26,10 @@ SplashWindow::SplashWindow(QWidget *owner)
     m_label->setText(LabelText);
     m_label->setAccessibleName(LabelText);
     m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_label->setAttribute(Qt::WA_TranslucentBackground);
-    m_label->setStyleSheet(QStringLiteral("color: #ffffff; background: transparent;"));
+    m_label->setAutoFillBackground(false);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(palette);
     // Right-aligned over the picture: when the suite font needs more room than the designed width,
     // the label grows to the left and its text keeps its place.
     QRect place = twipsRect(6360, 3600, 3135, 255);

@@ -1,0 +1,112 @@
+// The suite's benchmarks. Each figure is printed as "name: value"; ratios are measured side by side
+// in one run, so that the machine's speed cancels out.
+#include "ModuleCatalogue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A launcher folder whose Modules folder holds `count` copies of the built modules.
+QString makeSuiteFolder(const QString &root, int count)
+{
+    const QString folder = root + QStringLiteral("/suite-%1").arg(count);
+    QDir().mkpath(folder + QStringLiteral("/Modules"));
+    const QStringList sources = QDir(QStringLiteral(VELMORA_MODULES_DIR)).entryList({QStringLiteral("*.exe")}, QDir::Files);
+    for (int i = 0; i < count && !sources.isEmpty(); ++i) {
+        const QString source = QStringLiteral(VELMORA_MODULES_DIR "/") + sources[i % sources.size()];
+        const QString target = folder + QStringLiteral("/Modules/Module %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(sources[i % sources.size()]);
+        QFile::copy(source, target);
+    }
+    return folder;
+}
+
+double runMilliseconds(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        std::fprintf(stderr, "%s ended with code %d\n", qPrintable(program), process.exitCode());
+    return ms;
+}
+
+void launcherStartup(const QString &root)
+{
+    const QString folder = makeSuiteFolder(root, 20);
+    const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
+    const QString launcher = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_launcher");
+    runMilliseconds(bare, {});
+    runMilliseconds(launcher, {folder});
+    std::vector<double> bareTimes, launcherTimes;
+    for (int i = 0; i < 21; ++i) {
+        bareTimes.push_back(runMilliseconds(bare, {}));
+        launcherTimes.push_back(runMilliseconds(launcher, {folder}));
+    }
+    const double b = median(bareTimes);
+    const double l = median(launcherTimes);
+    std::printf("launcher_startup_ms: %.1f\n", l);
+    std::printf("bare_qt_startup_ms: %.1f\n", b);
+    std::printf("launcher_startup_vs_bare_qt: %.2f\n", l / b);
+    std::fflush(stdout);
+}
+
+double catalogueMilliseconds(const QString &folder)
+{
+    velmora::launcher::ModuleCatalogue catalogue(folder);
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        (void)catalogue.BuildModuleList();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+void catalogueScaling(const QString &root)
+{
+    const QString small = makeSuiteFolder(root, 30);
+    const QString large = makeSuiteFolder(root, 300);
+    const double s = catalogueMilliseconds(small);
+    const double l = catalogueMilliseconds(large);
+    std::printf("catalogue_30_ms: %.2f\n", s);
+    std::printf("catalogue_300_ms: %.2f\n", l);
+    std::printf("catalogue_300_vs_30: %.2f\n", l / s);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    const QStringList only = app.arguments().mid(1);
+    if (only.isEmpty() || only.contains(QStringLiteral("launcher")))
+        launcherStartup(root.path());
+    if (only.isEmpty() || only.contains(QStringLiteral("catalogue")))
+        catalogueScaling(root.path());
+    return 0;
+}

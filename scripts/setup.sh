@@ -1,0 +1,45 @@
+# Shared by run.sh, test.sh and bench/run: installs the Debian packages the suite needs when some
+# are missing, then configures and builds the suite into build/ (suite folder: build/suite).
+# Source it, then call velmora_setup <build type>.
+
+VELMORA_PACKAGES=(
+  g++ cmake ninja-build binutils pkg-config
+  qt6-base-dev qt6-translations-l10n libgl-dev
+  googletest libgtest-dev libbenchmark-dev
+  fonts-liberation2 poppler-utils
+)
+
+velmora_install_packages() {
+  local missing=()
+  local package
+  for package in "${VELMORA_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installation des paquets manquants / installing missing packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "Paquets manquants et ni root ni sudo / missing packages and neither root nor sudo: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+velmora_setup() {
+  local build_type="${1:-Release}"
+  local root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  velmora_install_packages
+  local jobs
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DVELMORA_ARTWORK_DIR="$root/artwork" >/dev/null
+  cmake --build "$root/build" -j "$jobs"
+}

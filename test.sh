@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the suite and runs every test headless, with HOME, XDG_* and
+# TMPDIR pointed at a scratch folder so that no test touches the real ones.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/setup.sh
+velmora_setup Release
+scratch="$(pwd)/build/test-scratch"
+rm -rf "$scratch"
+mkdir -p "$scratch"/{home,data,config,cache,state,tmp,runtime}
+chmod 700 "$scratch/runtime"
+export VELMORA_TEST_SCRATCH="$scratch"
+export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
+export XDG_CACHE_HOME="$scratch/cache" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime"
+export TMPDIR="$scratch/tmp"
+export QT_QPA_PLATFORM=offscreen
+unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
+cd build
+ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
