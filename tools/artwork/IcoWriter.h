@@ -1,0 +1,15 @@
+// Icon files: the icon directory (reserved 0, type 1, count), one 16-byte entry per image, then
+// each image as a 32-bit RGBA PNG stream. The first image is the one shown by default.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+
+namespace ico {
+
+// The bytes of an icon file holding `images` in this order; empty if an image cannot be encoded
+// or is larger than 256 pixels.
+[[nodiscard]] QByteArray encode(const QList<QImage> &images);
+
+} // namespace ico
