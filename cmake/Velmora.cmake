@@ -64,6 +64,7 @@ function(velmora_add_test target)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} velmora_testmain GTest::gtest)
+  target_compile_options(${target} PRIVATE -include "${PROJECT_SOURCE_DIR}/common/testsupport/QtTestPrinters.h")
   velmora_target_defaults(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

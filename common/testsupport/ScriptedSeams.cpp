@@ -35,4 +35,36 @@ bool ScriptedDesktopServices::openFolder(const QString &path)
     return result;
 }
 
+std::optional<QString> ScriptedFileDialogs::next()
+{
+    return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+}
+
+std::optional<QString> ScriptedFileDialogs::openFile(QWidget *, const FileDialogRequest &request)
+{
+    calls.append({QStringLiteral("open"), request});
+    return next();
+}
+
+std::optional<QString> ScriptedFileDialogs::saveFile(QWidget *, const FileDialogRequest &request)
+{
+    calls.append({QStringLiteral("save"), request});
+    return next();
+}
+
+std::optional<QString> ScriptedFileDialogs::browseForFolder(QWidget *, const QString &title, const QString &initialFolder)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.initialFolder = initialFolder;
+    calls.append({QStringLiteral("folder"), request});
+    return next();
+}
+
+std::optional<PrinterChoice> ScriptedPrinterSelection::choose(QWidget *, const PrinterSelectionRequest &request)
+{
+    requests.append(request);
+    return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+}
+
 } // namespace velmora::test

@@ -2,7 +2,10 @@
 // Scripted stand-ins for the suite's seams: they record what a window asked and answer from a
 // script, so that tests read back exact texts, captions, icons and command lines.
 #include "DesktopServices.h"
+#include "DragAndClipboard.h"
+#include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "PrinterSelection.h"
 #include "ProcessRunner.h"
 
 #include <QList>
@@ -51,6 +54,56 @@ public:
     QStringList addresses;
     QStringList folders;
     bool result = true;
+};
+
+class ScriptedFileDialogs : public FileDialogs
+{
+public:
+    std::optional<QString> openFile(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<QString> saveFile(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<QString> browseForFolder(QWidget *parent, const QString &title, const QString &initialFolder) override;
+
+    struct Call
+    {
+        QString kind; // "open", "save" or "folder"
+        FileDialogRequest request;
+    };
+    QList<Call> calls;
+    // Answers given in order; nullopt stands for a cancelled dialog, and so does an empty script.
+    QList<std::optional<QString>> answers;
+
+private:
+    std::optional<QString> next();
+};
+
+class ScriptedPrinterSelection : public PrinterSelection
+{
+public:
+    std::optional<PrinterChoice> choose(QWidget *owner, const PrinterSelectionRequest &request) override;
+
+    QList<PrinterSelectionRequest> requests;
+    QList<std::optional<PrinterChoice>> answers;
+};
+
+class ScriptedClipboard : public Clipboard
+{
+public:
+    void clear() override { text.clear(), ++clears; }
+    void setText(const QString &value) override { text = value; }
+    QString text;
+    int clears = 0;
+};
+
+class ScriptedDragSource : public DragSource
+{
+public:
+    bool dragText(QWidget *, const QString &text) override
+    {
+        dragged.append(text);
+        return dropped;
+    }
+    QStringList dragged;
+    bool dropped = true;
 };
 
 } // namespace velmora::test

@@ -1,0 +1,24 @@
+#pragma once
+// Readable failure messages: GoogleTest prints Qt values through these (included in every test).
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString &value, std::ostream *out)
+{
+    *out << '"' << value.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray &value, std::ostream *out)
+{
+    *out << "QByteArray(" << value.toHex(' ').toStdString() << ')';
+}
+
+inline void PrintTo(const QStringList &value, std::ostream *out)
+{
+    *out << '[';
+    for (qsizetype i = 0; i < value.size(); ++i)
+        *out << (i ? ", \"" : "\"") << value[i].toStdString() << '"';
+    *out << ']';
+}

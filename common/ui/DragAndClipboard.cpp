@@ -1,0 +1,30 @@
+#include "DragAndClipboard.h"
+
+#include <QClipboard>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QWidget>
+
+namespace velmora {
+
+void QtClipboard::clear()
+{
+    QGuiApplication::clipboard()->clear();
+}
+
+void QtClipboard::setText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool QtDragSource::dragText(QWidget *source, const QString &text)
+{
+    auto *drag = new QDrag(source);
+    auto *data = new QMimeData;
+    data->setText(text);
+    drag->setMimeData(data);
+    return drag->exec(Qt::CopyAction) != Qt::IgnoreAction;
+}
+
+} // namespace velmora

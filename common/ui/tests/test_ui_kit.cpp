@@ -1,0 +1,115 @@
+// The suite's UI kit: real message boxes as a user sees them (French buttons, icon, default and
+// escape buttons), dialog filters, twips, the banner and the French translations.
+#include "FileDialogs.h"
+#include "MessageBoxes.h"
+#include "SuiteApplication.h"
+#include "SuiteIdentity.h"
+#include "SuiteWidgets.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+// Shows a box through the seam while `inspect` looks at it and closes it.
+MessageAnswer showAndInspect(const MessageRequest &request, std::function<void(QMessageBox *)> inspect)
+{
+    QTimer::singleShot(0, [inspect] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        inspect(box);
+    });
+    QtMessageBoxes boxes;
+    return boxes.show(nullptr, request);
+}
+
+QStringList buttonTexts(QMessageBox *box)
+{
+    QStringList texts;
+    for (QAbstractButton *button : box->findChild<QDialogButtonBox *>()->buttons())
+        texts.append(button->text());
+    texts.sort();
+    return texts;
+}
+
+TEST(MessageBoxes, ErrorBoxAsTheUserSeesIt)
+{
+    const MessageRequest request{errorText("Impossible d'exécuter le module."), "Velmora Kestrel", MessageIcon::Error,
+                                 MessageButtons::Ok, MessageAnswer::Ok};
+    EXPECT_EQ(request.text, "Erreur :\r\n\r\nImpossible d'exécuter le module.");
+    const MessageAnswer answer = showAndInspect(request, [](QMessageBox *box) {
+        EXPECT_EQ(box->windowTitle(), "Velmora Kestrel");
+        EXPECT_EQ(box->text(), "Erreur :\n\nImpossible d'exécuter le module.");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(buttonTexts(box), QStringList({"OK"}));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(answer, MessageAnswer::Ok);
+}
+
+TEST(MessageBoxes, QuestionButtonsDefaultAndEscape)
+{
+    struct Case
+    {
+        MessageButtons buttons;
+        MessageAnswer defaultButton;
+        int key;
+        MessageAnswer expected;
+        QStringList texts;
+    } cases[] = {
+        {MessageButtons::YesNoCancel, MessageAnswer::Yes, Qt::Key_Return, MessageAnswer::Yes, {"&Non", "&Oui", "Annuler"}},
+        {MessageButtons::YesNoCancel, MessageAnswer::Yes, Qt::Key_Escape, MessageAnswer::Cancel, {"&Non", "&Oui", "Annuler"}},
+        {MessageButtons::YesNo, MessageAnswer::No, Qt::Key_Return, MessageAnswer::No, {"&Non", "&Oui"}},
+        {MessageButtons::OkCancel, MessageAnswer::Ok, Qt::Key_Escape, MessageAnswer::Cancel, {"Annuler", "OK"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.texts.join(",").toStdString() + " key " + std::to_string(c.key));
+        const MessageRequest request{"Voulez-vous enregistrer ?", "Ledgerly", MessageIcon::Question, c.buttons,
+                                     c.defaultButton};
+        const int key = c.key;
+        const QStringList texts = c.texts;
+        const MessageAnswer answer = showAndInspect(request, [key, texts](QMessageBox *box) {
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(buttonTexts(box), texts);
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        EXPECT_EQ(answer, c.expected);
+    }
+}
+
+TEST(FileDialogs, ClassicFiltersBecomeQtFilters)
+{
+    EXPECT_EQ(qtFilter("Comptes (*.ccp)|*.ccp|Tous les fichiers (*.*)|*.*"),
+              "Comptes (*.ccp);;Tous les fichiers (*.*)");
+    EXPECT_EQ(qtFilter("Textes|*.txt;*.text"), "Textes (*.txt *.text)");
+    EXPECT_EQ(qtFilter(""), "");
+    EXPECT_EQ(FileDialogFlags::Open, 6148u);
+    EXPECT_EQ(FileDialogFlags::Save, 34818u);
+}
+
+TEST(UiKit, TwipsBannerAndTranslations)
+{
+    EXPECT_EQ(twips(9480), 632);
+    EXPECT_EQ(twips(113), 8);
+    EXPECT_EQ(twipsRect(240, 360, 9015, 5775), QRect(16, 24, 601, 385));
+    HeaderBanner banner;
+    EXPECT_EQ(banner.toolTip(), "Velmora Kestrel (https://www.velmora.example/kestrel/)");
+    EXPECT_TRUE(WebSiteAddress.contains(".example/"));
+
+    // Qt's own buttons speak French once the translations are loaded.
+    ASSERT_TRUE(loadQtFrenchTranslations(*qApp));
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Annuler");
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), "&Oui");
+}
+
+} // namespace
