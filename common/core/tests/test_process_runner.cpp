@@ -9,11 +9,21 @@
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace ExécuteFichier;
 
 namespace {
+
+class PaintCounter : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
 
 class ProcessRunnerTest : public ::testing::Test
 {
@@ -142,13 +152,22 @@ TEST_F(ProcessRunnerTest, ResolvesExeSuffixAndBareNamesInPath)
 TEST_F(ProcessRunnerTest, WaitKeepsTheCallerResponsiveUntilTheProgramEnds)
 {
     const QString program = recorder("slow.exe", "slow", "sleep 0.4\n");
+    PaintCounter window;
+    window.resize(100, 50);
+    window.show();
+    QCoreApplication::processEvents();
+    const int paintsBefore = window.paints;
     int ticks = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        window.update();
+    });
     timer.start(10);
     ASSERT_TRUE(ShellAndWait(program + " fini", true, 1));
     EXPECT_EQ(recorded("slow"), QStringList({"fini"}));
     EXPECT_GT(ticks, 3) << "the caller's events must be processed during the wait";
+    EXPECT_GT(window.paints - paintsBefore, 3) << "the caller's window must repaint during the wait";
 }
 
 TEST_F(ProcessRunnerTest, WaitSurvivesAStartFromInsideTheWait)
