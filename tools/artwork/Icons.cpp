@@ -546,8 +546,14 @@ void driveOpen(QPainter &p, int size)
         p.setBrush(pal::leaf);
         p.drawEllipse(g.r(12, 11.3, 1.6, 1.6));
     }
-    const QPainterPath a = g.small() ? arrow({4.5, 9}, {14, 0.5}, 2.2, 6.5, 4.5)
-                                     : arrow(g.p(4.5, 9), g.p(14.5, 0.6), g.u(2.4), g.u(6.6), g.u(4.6));
+    if (g.small()) {
+        // At exactly 45 degrees and unblended, the arrow's edges become clean pixel steps.
+        const QPainterPath a = arrow({4, 11}, {14.5, 0.5}, 2.8, 7.5, 5);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        framedPath(p, a, pal::rust800, paint::diagonal(a.boundingRect(), pal::amber300, pal::rust500), 1);
+        return;
+    }
+    const QPainterPath a = arrow(g.p(4.5, 9), g.p(14.5, 0.6), g.u(2.4), g.u(6.6), g.u(4.6));
     framedPath(p, a, pal::rust800, paint::diagonal(a.boundingRect(), pal::amber300, pal::rust500), 1);
 }
 
@@ -556,7 +562,7 @@ void soundPanelRun(QPainter &p, int size)
 {
     const Grid g(size);
     paint::prepare(p);
-    const QPainterPath speaker = g.small() ? polygon({{1, 5}, {4, 5}, {8.5, 1}, {8.5, 15}, {4, 11}, {1, 11}})
+    const QPainterPath speaker = g.small() ? polygon({{1.5, 5.5}, {4.5, 5.5}, {8.5, 1.5}, {8.5, 14.5}, {4.5, 10.5}, {1.5, 10.5}})
                                            : polygon({g.p(1, 5.5), g.p(4, 5.5), g.p(8.5, 1.5), g.p(8.5, 14.5),
                                                       g.p(4, 10.5), g.p(1, 10.5)});
     framedPath(p, speaker, pal::slate900, paint::vertical(speaker.boundingRect(), pal::slate400, pal::slate700), 1);
@@ -888,7 +894,7 @@ void skyloft(QPainter &p, int size)
     cloud.setFillRule(Qt::WindingFill);
     cloud = cloud.simplified();
     framedPath(p, cloud, pal::slate600, paint::vertical(cloud.boundingRect(), Qt::white, pal::slate200), 1);
-    const QPainterPath a = g.small() ? arrow({8, 6}, {8, 16}, 3, 8, 4.5) : arrow(g.p(8, 6), g.p(8, 15.6), g.u(2.6), g.u(7.4), g.u(4.2));
+    const QPainterPath a = g.small() ? arrow({8, 6.5}, {8, 15.5}, 3, 9, 4) : arrow(g.p(8, 6), g.p(8, 15.6), g.u(2.6), g.u(7.4), g.u(4.2));
     framedPath(p, a, pal::rust800, paint::vertical(a.boundingRect(), pal::amber300, pal::rust500), 1);
 }
 
