@@ -39,6 +39,11 @@ QString makeSuiteFolder(const QString &root, int count)
 double runMilliseconds(const QString &program, const QStringList &arguments)
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() && environment.value(QStringLiteral("DISPLAY")).isEmpty() &&
+        environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
@@ -58,7 +63,7 @@ void launcherStartup(const QString &root)
     runMilliseconds(bare, {});
     runMilliseconds(launcher, {folder});
     std::vector<double> bareTimes, launcherTimes;
-    for (int i = 0; i < 21; ++i) {
+    for (int i = 0; i < 31; ++i) {
         bareTimes.push_back(runMilliseconds(bare, {}));
         launcherTimes.push_back(runMilliseconds(launcher, {folder}));
     }
@@ -74,7 +79,7 @@ double catalogueMilliseconds(const QString &folder)
 {
     velmora::launcher::ModuleCatalogue catalogue(folder);
     std::vector<double> times;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 21; ++i) {
         QElapsedTimer timer;
         timer.start();
         (void)catalogue.BuildModuleList();

@@ -3,7 +3,6 @@
 #include "EmbeddedIcon.h"
 #include "RegionalText.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -45,19 +44,36 @@ QString ModuleCatalogue::SlashDir(const QString &folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+QString ModuleCatalogue::sortKey(const QString &name)
+{
+    const QString decomposed = name.normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            key.append(c);
+    return key.toCaseFolded();
+}
+
 QStringList ModuleCatalogue::listExecutables(const QString &folder)
 {
     // "*.exe" is matched as the file system matches names: exactly, on Linux. A launch rebuilds the
     // path with ".exe", so a listed module can always be found again.
     QDir dir(folder, QStringLiteral("*.exe"), QDir::NoSort, QDir::Files | QDir::CaseSensitive);
-    QStringList names = dir.entryList();
-    QCollator collator(QLocale(QLocale::French, QLocale::France));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
-    });
-    return names;
+    const QStringList names = dir.entryList();
+    // Alphabetical order regardless of case and accents ("Éditeur" between "Dx" and "F"): each name
+    // is folded once, then the folded names are sorted; equal ones keep a fixed order by their
+    // exact spelling.
+    QList<std::pair<QString, QString>> keyed;
+    keyed.reserve(names.size());
+    for (const QString &name : names)
+        keyed.append({sortKey(name), name});
+    std::sort(keyed.begin(), keyed.end());
+    QStringList sorted;
+    sorted.reserve(keyed.size());
+    for (const auto &entry : keyed)
+        sorted.append(entry.second);
+    return sorted;
 }
 
 bool ModuleCatalogue::BuildModuleList()

@@ -51,6 +51,9 @@ public:
     // hidden, in ascending order of name regardless of case.
     [[nodiscard]] static QStringList listExecutables(const QString &folder);
 
+    // The form of a name that the listing sorts by: without accents, case folded.
+    [[nodiscard]] static QString sortKey(const QString &name);
+
 private:
     QString m_launcherFolder;
     QColor m_background = Qt::white;

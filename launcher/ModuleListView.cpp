@@ -28,7 +28,7 @@ int buttonCode(Qt::MouseButton button)
 } // namespace
 
 ModuleListView::ModuleListView(QWidget *parent)
-    : QWidget(parent), m_list(new QListView), m_details(new QTreeView), m_stack(new QStackedLayout(this))
+    : QWidget(parent), m_list(new QListView), m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("ListView"));
     m_model.setColumnCount(2);
@@ -42,6 +42,21 @@ ModuleListView::ModuleListView(QWidget *parent)
     m_list->setWordWrap(true);
     m_list->setTextElideMode(Qt::ElideRight);
 
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_list);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    setFocusProxy(m_list);
+    setMode(LargeIcons);
+}
+
+QTreeView *ModuleListView::details()
+{
+    // The details view is made the first time it is shown: most sessions never ask for it, and
+    // the launcher starts faster without it.
+    if (m_details)
+        return m_details;
+    m_details = new QTreeView;
     m_details->setObjectName(QStringLiteral("ListViewDetails"));
     m_details->setModel(&m_model);
     m_details->setSelectionModel(m_list->selectionModel());
@@ -54,16 +69,12 @@ ModuleListView::ModuleListView(QWidget *parent)
     m_details->setIconSize(QSize(16, 16));
     m_details->header()->setStretchLastSection(false);
     m_details->header()->setSectionsMovable(false);
-
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_list);
+    m_details->setColumnWidth(0, m_columnWidth);
+    m_details->setColumnWidth(1, m_columnWidth);
     m_stack->addWidget(m_details);
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_list), static_cast<QAbstractItemView *>(m_details)}) {
-        view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-    }
-    setFocusProxy(m_list);
-    setMode(LargeIcons);
+    m_details->installEventFilter(this);
+    m_details->viewport()->installEventFilter(this);
+    return m_details;
 }
 
 void ModuleListView::clear()
@@ -144,7 +155,7 @@ void ModuleListView::setMode(Mode mode)
     }
     // Re-applied after every change: a view mode switch resets the movement.
     m_list->setMovement(QListView::Static);
-    QWidget *shown = mode == Details ? static_cast<QWidget *>(m_details) : m_list;
+    QWidget *shown = mode == Details ? static_cast<QWidget *>(details()) : m_list;
     const bool hadFocus = m_stack->currentWidget() && m_stack->currentWidget()->hasFocus();
     m_stack->setCurrentWidget(shown);
     setFocusProxy(shown);
@@ -159,14 +170,16 @@ void ModuleListView::setHeaders(const QString &first, const QString &second)
 
 void ModuleListView::setColumnWidths(int pixels)
 {
-    const int width = qMax(0, pixels);
-    m_details->setColumnWidth(0, width);
-    m_details->setColumnWidth(1, width);
+    m_columnWidth = qMax(0, pixels);
+    if (m_details) {
+        m_details->setColumnWidth(0, m_columnWidth);
+        m_details->setColumnWidth(1, m_columnWidth);
+    }
 }
 
 int ModuleListView::columnWidth(int column) const
 {
-    return m_details->columnWidth(column);
+    return m_details ? m_details->columnWidth(column) : (column == 0 || column == 1 ? m_columnWidth : 0);
 }
 
 QAbstractItemView *ModuleListView::currentView() const
@@ -179,7 +192,7 @@ bool ModuleListView::eventFilter(QObject *watched, QEvent *event)
     QAbstractItemView *view = nullptr;
     if (watched == m_list || watched == m_list->viewport())
         view = m_list;
-    else if (watched == m_details || watched == m_details->viewport())
+    else if (m_details && (watched == m_details || watched == m_details->viewport()))
         view = m_details;
     if (!view)
         return QWidget::eventFilter(watched, event);

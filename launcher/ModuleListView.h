@@ -53,8 +53,11 @@ protected:
 
 private:
     QStandardItemModel m_model;
+    QTreeView *details();
+
     QListView *m_list;
-    QTreeView *m_details;
+    QTreeView *m_details = nullptr;
+    int m_columnWidth = 0;
     QStackedLayout *m_stack;
     Mode m_mode = LargeIcons;
     QPersistentModelIndex m_pressed;

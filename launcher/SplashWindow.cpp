@@ -18,7 +18,10 @@ SplashWindow::SplashWindow(QWidget *owner)
     setWindowTitle(QString());
     setFixedSize(twipsSize(9510, 3825));
 
-    auto *image = new PictureBox(QStringLiteral(":/velmora/pictures/splash.png"), this);
+    const bool highDensity = devicePixelRatioF() > 1.0;
+    auto *image = new PictureBox(highDensity ? QStringLiteral(":/velmora/pictures/splash@2x.jpg")
+                                             : QStringLiteral(":/velmora/pictures/splash.ppm"),
+                                 this);
     image->setObjectName(QStringLiteral("Image"));
     image->setGeometry(twipsRect(-45, -8, 9600, 3840));
 

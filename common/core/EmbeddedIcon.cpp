@@ -118,41 +118,134 @@ std::optional<QByteArray> readElfSection(const QString &path, const QByteArray &
     return std::nullopt;
 }
 
-QList<QImage> decodeIcoImages(const QByteArray &ico)
+namespace {
+
+struct IcoEntry
 {
-    QList<QImage> images;
+    int side;       // the larger of the declared width and height (0 declares 256)
+    quint64 entry;  // offset of the directory entry
+    quint64 offset; // offset and size of the image data
+    quint64 size;
+};
+
+QList<IcoEntry> icoDirectory(const QByteArray &ico)
+{
+    QList<IcoEntry> entries;
     const ByteReader reader(ico, false);
     if (!reader.has(0, 6) || reader.u16(0) != 0 || reader.u16(2) != 1)
-        return images;
+        return entries;
     const quint64 count = reader.u16(4);
     if (!reader.has(6, count * 16))
-        return images;
+        return entries;
     for (quint64 i = 0; i < count; ++i) {
         const quint64 entry = 6 + i * 16;
+        const int width = static_cast<uchar>(ico[qsizetype(entry)]);
+        const int height = static_cast<uchar>(ico[qsizetype(entry + 1)]);
         const quint64 size = reader.u32(entry + 8);
         const quint64 offset = reader.u32(entry + 12);
         if (size == 0 || !reader.has(offset, size))
             continue;
-        const QByteArray bytes = ico.mid(static_cast<qsizetype>(offset), static_cast<qsizetype>(size));
-        QImage image;
-        if (bytes.startsWith("\x89PNG\r\n\x1a\n")) {
-            image.loadFromData(bytes, "PNG");
-        } else {
-            // A DIB entry: hand Qt's ICO reader a one-entry ICO around it.
-            QByteArray single = ico.left(6);
-            single[4] = 1;
-            single[5] = 0;
-            QByteArray dirEntry = ico.mid(static_cast<qsizetype>(entry), 16);
-            qToLittleEndian<quint32>(22, reinterpret_cast<uchar *>(dirEntry.data()) + 12);
-            single += dirEntry;
-            single += bytes;
-            QBuffer buffer(&single);
-            QImageReader imageReader(&buffer, "ico");
-            image = imageReader.read();
+        entries.append({qMax(width ? width : 256, height ? height : 256), entry, offset, size});
+    }
+    return entries;
+}
+
+// A 32-bit uncompressed device-independent bitmap, as the suite's icons store them: header, BGRA
+// rows from the bottom up, then the AND mask, which gives the transparency of pictures whose alpha
+// bytes are all zero. Anything else gives a null image and is left to Qt's reader.
+QImage decodeDib32(const QByteArray &bytes)
+{
+    const ByteReader reader(bytes, false);
+    if (!reader.has(0, 40))
+        return {};
+    const quint64 headerSize = reader.u32(0);
+    const qint32 width = static_cast<qint32>(reader.u32(4));
+    const qint32 doubledHeight = static_cast<qint32>(reader.u32(8));
+    if (headerSize < 40 || width <= 0 || width > 256 || doubledHeight <= 0 || doubledHeight % 2 != 0 ||
+        doubledHeight > 512 || reader.u16(14) != 32 || reader.u32(16) != 0)
+        return {};
+    const int height = doubledHeight / 2;
+    const quint64 stride = quint64(width) * 4;
+    const quint64 maskStride = quint64((width + 31) / 32) * 4;
+    if (!reader.has(headerSize, stride * height))
+        return {};
+    const bool hasMask = reader.has(headerSize + stride * height, maskStride * height);
+
+    QImage image(width, height, QImage::Format_ARGB32);
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    bool anyAlpha = false;
+    for (int y = 0; y < height; ++y) {
+        const uchar *source = data + headerSize + stride * quint64(height - 1 - y);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, source += 4) {
+            line[x] = qRgba(source[2], source[1], source[0], source[3]);
+            anyAlpha |= source[3] != 0;
         }
-        if (!image.isNull() && image.width() > 0 && image.height() > 0 && image.width() <= 1024 &&
-            image.height() <= 1024)
-            images.append(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    if (!anyAlpha) {
+        for (int y = 0; y < height; ++y) {
+            const uchar *mask = data + headerSize + stride * height + maskStride * quint64(height - 1 - y);
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const bool transparent = hasMask && (mask[x / 8] & (0x80 >> (x % 8)));
+                line[x] = transparent ? 0 : (line[x] | 0xff000000u);
+            }
+        }
+    }
+    return image;
+}
+
+QImage decodeEntry(const QByteArray &ico, const IcoEntry &e)
+{
+    const QByteArray bytes = ico.mid(static_cast<qsizetype>(e.offset), static_cast<qsizetype>(e.size));
+    QImage image;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) {
+        image.loadFromData(bytes, "PNG");
+    } else if (image = decodeDib32(bytes); image.isNull()) {
+        // A DIB entry: hand Qt's ICO reader a one-entry ICO around it.
+        QByteArray single = ico.left(6);
+        single[4] = 1;
+        single[5] = 0;
+        QByteArray dirEntry = ico.mid(static_cast<qsizetype>(e.entry), 16);
+        qToLittleEndian<quint32>(22, reinterpret_cast<uchar *>(dirEntry.data()) + 12);
+        single += dirEntry;
+        single += bytes;
+        QBuffer buffer(&single);
+        QImageReader imageReader(&buffer, "ico");
+        image = imageReader.read();
+    }
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0 || image.width() > 1024 || image.height() > 1024)
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The entry that best serves a square of `size` pixels, by the sizes the directory declares: the
+// same choice as iconImageForSize, made before decoding anything.
+const IcoEntry *entryForSize(const QList<IcoEntry> &entries, int size)
+{
+    const IcoEntry *exact = nullptr;
+    const IcoEntry *larger = nullptr;
+    const IcoEntry *largest = nullptr;
+    for (const IcoEntry &e : entries) {
+        if (e.side == size && !exact)
+            exact = &e;
+        if (e.side > size && (!larger || e.side < larger->side))
+            larger = &e;
+        if (!largest || e.side > largest->side)
+            largest = &e;
+    }
+    return exact ? exact : (larger ? larger : largest);
+}
+
+} // namespace
+
+QList<QImage> decodeIcoImages(const QByteArray &ico)
+{
+    QList<QImage> images;
+    for (const IcoEntry &e : icoDirectory(ico)) {
+        QImage image = decodeEntry(ico, e);
+        if (!image.isNull())
+            images.append(image);
     }
     return images;
 }
@@ -184,6 +277,18 @@ std::optional<FirstIcon> extractFirstIcon(const QString &executablePath)
     const std::optional<QByteArray> ico = readElfSection(executablePath, EmbeddedIconSection);
     if (!ico)
         return std::nullopt;
+    // Only the two entries that serve the large and small sizes are decoded; when one of them turns
+    // out damaged, every entry is decoded and the choice made among those that decode.
+    const QList<IcoEntry> entries = icoDirectory(*ico);
+    const IcoEntry *largeEntry = entryForSize(entries, 32);
+    const IcoEntry *smallEntry = entryForSize(entries, 16);
+    if (largeEntry && smallEntry) {
+        const QImage large = decodeEntry(*ico, *largeEntry);
+        const QImage small = largeEntry == smallEntry ? large : decodeEntry(*ico, *smallEntry);
+        if (!large.isNull() && !small.isNull() && qMax(large.width(), large.height()) == largeEntry->side &&
+            qMax(small.width(), small.height()) == smallEntry->side)
+            return FirstIcon{iconImageForSize({large}, 32), iconImageForSize({small}, 16)};
+    }
     const QList<QImage> images = decodeIcoImages(*ico);
     if (images.isEmpty())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures every window of the suite shares: the header banner across the top of a window and
 // the thin separator line above its bottom buttons.
+#include <QImage>
 #include <QWidget>
 
 namespace velmora {
@@ -28,6 +29,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// A picture of the resources; the pixels of a binary PPM (".ppm") are used where they lie.
+[[nodiscard]] QImage loadPicture(const QString &resource);
+
 // A picture stretched over the whole widget (the splash picture, the logo).
 class PictureBox : public QWidget
 {
@@ -39,7 +43,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_picture;
+    QImage m_picture;
 };
 
 } // namespace velmora

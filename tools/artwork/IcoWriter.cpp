@@ -1,6 +1,5 @@
 #include "IcoWriter.h"
 
-#include <QBuffer>
 
 namespace ico {
 
@@ -18,14 +17,45 @@ void put32(QByteArray &out, quint32 v)
         out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-QByteArray png(const QImage &image)
+// A 32-bit device-independent bitmap entry: BITMAPINFOHEADER (height doubled for the mask), the
+// BGRA rows from the bottom up, then the 1-bit AND mask (set where the picture is transparent),
+// rows padded to four bytes. Unlike PNG entries, these need no decompression to read back.
+QByteArray dib(const QImage &source)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
-        return {};
-    return bytes;
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width();
+    const int h = image.height();
+    const int maskStride = ((w + 31) / 32) * 4;
+    QByteArray out;
+    put32(out, 40);
+    put32(out, static_cast<quint32>(w));
+    put32(out, static_cast<quint32>(2 * h));
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, 0); // no compression
+    put32(out, static_cast<quint32>(w * h * 4 + maskStride * h));
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            out.append(static_cast<char>(qBlue(line[x])));
+            out.append(static_cast<char>(qGreen(line[x])));
+            out.append(static_cast<char>(qRed(line[x])));
+            out.append(static_cast<char>(qAlpha(line[x])));
+        }
+    }
+    for (int y = h - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(line[x]) == 0)
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+        out.append(row);
+    }
+    return out;
 }
 
 } // namespace
@@ -36,7 +66,7 @@ QByteArray encode(const QList<QImage> &images)
     for (const QImage &image : images) {
         if (image.isNull() || image.width() > 256 || image.height() > 256)
             return {};
-        QByteArray stream = png(image);
+        QByteArray stream = dib(image);
         if (stream.isEmpty())
             return {};
         streams.append(stream);

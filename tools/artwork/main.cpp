@@ -1,7 +1,8 @@
 // velmora-artwork: draws the suite's pictures and writes them into an artwork folder.
 //   velmora-artwork ARTWORK_DIR [--sheet FILE.png]
 // (--sheet: also a contact sheet, FILE.png, and the icons enlarged, FILE-2.png.)
-// ARTWORK_DIR receives icons/<program>.ico and pictures/{banner,splash,logo,separator}.png.
+// ARTWORK_DIR receives icons/<program>.ico and pictures/{banner,logo,separator}{,@2x}.png
+// and pictures/splash.ppm, pictures/splash@2x.jpg.
 // Every picture is drawn with QPainter from the code alone, so each run writes the same bytes;
 // files whose bytes did not change are left untouched.
 
@@ -21,6 +22,28 @@
 #include <cstdio>
 
 namespace {
+
+// The splash is opaque and painted like a photograph. The launcher shows it while it starts, so it
+// is stored at its logical size as a binary PPM, whose pixels the launcher uses as they lie in its
+// resources, with no decoding; and as a JPEG at twice that size for HiDPI screens.
+QByteArray ppmBytes(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes = QStringLiteral("P6\n%1 %2\n255\n").arg(rgb.width()).arg(rgb.height()).toLatin1();
+    for (int y = 0; y < rgb.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    return bytes;
+}
+
+QByteArray jpegBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 92))
+        return {};
+    return bytes;
+}
 
 QByteArray pngBytes(const QImage &image)
 {
@@ -97,13 +120,24 @@ int main(int argc, char *argv[])
     const struct {
         const char *name;
         QImage (*draw)();
-    } pictureList[] = {{"banner", pictures::banner},
-                       {"splash", pictures::splash},
-                       {"logo", pictures::logo},
-                       {"separator", pictures::separator}};
-    for (const auto &picture : pictureList)
-        ok &= writeIfChanged(root.filePath(QStringLiteral("pictures/%1.png").arg(QLatin1String(picture.name))),
-                             pngBytes(picture.draw()));
+        const char *extensionOnce;
+        QByteArray (*encodeOnce)(const QImage &);
+        const char *extensionTwice;
+        QByteArray (*encodeTwice)(const QImage &);
+    } pictureList[] = {{"banner", pictures::banner, "png", pngBytes, "png", pngBytes},
+                       {"splash", pictures::splash, "ppm", ppmBytes, "jpg", jpegBytes},
+                       {"logo", pictures::logo, "png", pngBytes, "png", pngBytes},
+                       {"separator", pictures::separator, "png", pngBytes, "png", pngBytes}};
+    // Each picture is drawn at twice its logical size and stored twice: "<name>@2x.png" for HiDPI
+    // screens, and "<name>.png" at its logical size, which decodes four times faster at start-up.
+    for (const auto &picture : pictureList) {
+        const QImage twice = picture.draw();
+        const QImage once = twice.scaled(twice.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QString base = root.filePath(QStringLiteral("pictures/") + QLatin1String(picture.name));
+        ok &= writeIfChanged(base + QStringLiteral("@2x.") + QLatin1String(picture.extensionTwice),
+                             picture.encodeTwice(twice));
+        ok &= writeIfChanged(base + QLatin1Char('.') + QLatin1String(picture.extensionOnce), picture.encodeOnce(once));
+    }
     if (!sheetFile.isEmpty()) {
         const QList<QImage> pages = sheet::render();
         QString base = sheetFile;

@@ -103,6 +103,23 @@ TEST_F(EmbeddedIconTest, FirstIconComesBackAtBothSizes)
     EXPECT_EQ(icon->small.pixelColor(0, 0).alpha(), 0);
 }
 
+TEST_F(EmbeddedIconTest, MisdeclaredOrDamagedEntriesFallBackToWhatDecodes)
+{
+    // The directory says 16 for a 48-pixel picture, and the real 32 entry is damaged.
+    QByteArray ico = icoOf({square(32, Qt::red), square(48, Qt::green), square(16, Qt::blue)});
+    ico[6 + 16] = 16;
+    ico[6 + 16 + 1] = 16;
+    const quint32 firstOffset = qFromLittleEndian<quint32>(ico.constData() + 6 + 12);
+    ico[firstOffset + 20] = char(0xff);
+    ico[firstOffset + 21] = char(0xff);
+    const auto icon = extractFirstIcon(executableWithIcon("misdeclared.exe", ico));
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->large.size(), QSize(32, 32));
+    EXPECT_EQ(icon->small.size(), QSize(16, 16));
+    EXPECT_EQ(icon->large.pixelColor(16, 16), QColor(Qt::green)) << "the 48 picture, scaled down";
+    EXPECT_EQ(icon->small.pixelColor(8, 8), QColor(Qt::blue));
+}
+
 TEST_F(EmbeddedIconTest, SizeChoice)
 {
     const QImage big = square(48, Qt::green);
@@ -129,8 +146,53 @@ TEST_F(EmbeddedIconTest, SizeChoice)
     EXPECT_TRUE(iconImageForSize({}, 32).isNull());
 }
 
+// A 32-bit bitmap entry; with `maskOnly` the alpha bytes are zero and the AND mask carries the
+// transparency, as in older icons.
+QByteArray dibEntry(const QImage &source, bool maskOnly)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height(), maskStride = ((w + 31) / 32) * 4;
+    QByteArray out(40, '\0');
+    qToLittleEndian<quint32>(40, out.data());
+    qToLittleEndian<quint32>(quint32(w), out.data() + 4);
+    qToLittleEndian<quint32>(quint32(2 * h), out.data() + 8);
+    qToLittleEndian<quint16>(1, out.data() + 12);
+    qToLittleEndian<quint16>(32, out.data() + 14);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = image.pixel(x, y);
+            out += char(qBlue(p)), out += char(qGreen(p)), out += char(qRed(p));
+            out += maskOnly ? '\0' : char(qAlpha(p));
+        }
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(image.pixel(x, y)) == 0)
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        out += row;
+    }
+    QByteArray ico(6 + 16, '\0');
+    qToLittleEndian<quint16>(1, ico.data() + 2);
+    qToLittleEndian<quint16>(1, ico.data() + 4);
+    ico[6] = char(w);
+    ico[7] = char(h);
+    qToLittleEndian<quint32>(quint32(out.size()), ico.data() + 6 + 8);
+    qToLittleEndian<quint32>(22, ico.data() + 6 + 12);
+    return ico + out;
+}
+
 TEST_F(EmbeddedIconTest, BitmapEntriesDecode)
 {
+    for (bool maskOnly : {false, true}) {
+        SCOPED_TRACE(maskOnly ? "transparency in the mask" : "transparency in the alpha bytes");
+        const QList<QImage> images = decodeIcoImages(dibEntry(square(32, Qt::darkCyan), maskOnly));
+        ASSERT_EQ(images.size(), 1);
+        EXPECT_EQ(images.first().pixelColor(16, 16), QColor(Qt::darkCyan));
+        EXPECT_EQ(images.first().pixelColor(8, 9), QColor(Qt::darkCyan)) << "rows are stored from the bottom up";
+        EXPECT_EQ(images.first().pixelColor(2, 30).alpha(), 0);
+        EXPECT_EQ(images.first().pixelColor(2, 2).alpha(), 0);
+    }
+
     // Qt writes ICO files with bitmap (DIB) entries.
     QByteArray ico;
     QBuffer buffer(&ico);
@@ -215,6 +277,20 @@ TEST_F(EmbeddedIconTest, HostileHeadersAndDirectoriesGiveNothing)
     out.write(sizes);
     out.close();
     EXPECT_FALSE(extractFirstIcon(m_dir + "/sizes.exe").has_value());
+
+    // A bitmap entry whose header claims more rows than the entry holds.
+    QByteArray dib(40, '\0');
+    qToLittleEndian<quint32>(40, dib.data());
+    qToLittleEndian<quint32>(200, dib.data() + 4);
+    qToLittleEndian<quint32>(400, dib.data() + 8);
+    qToLittleEndian<quint16>(1, dib.data() + 12);
+    qToLittleEndian<quint16>(32, dib.data() + 14);
+    dib += QByteArray(1000, '\x7f');
+    QByteArray shortDib = ico.left(6 + 16);
+    qToLittleEndian<quint32>(quint32(dib.size()), shortDib.data() + 6 + 8);
+    qToLittleEndian<quint32>(22, shortDib.data() + 6 + 12);
+    shortDib += dib;
+    EXPECT_TRUE(decodeIcoImages(shortDib).isEmpty());
 
     // Directories of an ICO that point outside it, or claim thousands of entries.
     QByteArray badOffset = ico;

@@ -101,6 +101,30 @@ TEST(UiKit, TwipsBannerAndTranslations)
     EXPECT_EQ(twips(9480), 632);
     EXPECT_EQ(twips(113), 8);
     EXPECT_EQ(twipsRect(240, 360, 9015, 5775), QRect(16, 24, 601, 385));
+    // Every picture of the suite loads, the splash included (its pixels are used as stored).
+    const struct
+    {
+        const char *resource;
+        QSize size;
+    } pictures[] = {{":/velmora/pictures/splash.ppm", {640, 256}},
+                    {":/velmora/pictures/splash@2x.jpg", {1280, 512}},
+                    {":/velmora/pictures/banner.png", {1000, 75}},
+                    {":/velmora/pictures/logo.png", {36, 36}},
+                    {":/velmora/pictures/separator.png", {64, 2}}};
+    for (const auto &picture : pictures) {
+        SCOPED_TRACE(picture.resource);
+        const QImage pixmap = loadPicture(picture.resource);
+        ASSERT_FALSE(pixmap.isNull());
+        EXPECT_EQ(pixmap.size(), picture.size);
+    }
+    // Both splash pictures show the same colours (the channels are read in their order).
+    const QImage once = loadPicture(":/velmora/pictures/splash.ppm");
+    const QImage twice(":/velmora/pictures/splash@2x.jpg");
+    for (QPoint at : {QPoint(100, 60), QPoint(500, 120), QPoint(320, 240)}) {
+        const QColor a = once.pixelColor(at), b = twice.pixelColor(at * 2);
+        EXPECT_LE(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()), 40)
+            << a.name().toStdString() << " " << b.name().toStdString();
+    }
     HeaderBanner banner;
     EXPECT_EQ(banner.toolTip(), "Velmora Kestrel (https://www.velmora.example/kestrel/)");
     EXPECT_TRUE(WebSiteAddress.contains(".example/"));
