@@ -3,6 +3,7 @@
 #include "EmbeddedIcon.h"
 #include "RegionalText.h"
 #include "SuiteFont.h"
+#include "SuiteStyle.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,6 +30,7 @@ void initSuiteApplication(QApplication &app, const QString &title)
     QApplication::setApplicationName(title);
     QApplication::setApplicationDisplayName(QString());
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
+    QApplication::setStyle(new SuiteStyle);
     QApplication::setFont(suiteFont());
     if (const auto icon = extractFirstIcon(QApplication::applicationFilePath())) {
         QIcon windowIcon;
