@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "SuiteApplication.h"
 #include "SuiteIdentity.h"
+#include "SuiteStyle.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
 
@@ -128,6 +129,12 @@ TEST(UiKit, TwipsBannerAndTranslations)
     HeaderBanner banner;
     EXPECT_EQ(banner.toolTip(), "Velmora Kestrel (https://www.velmora.example/kestrel/)");
     EXPECT_TRUE(WebSiteAddress.contains(".example/"));
+
+    // The menu bar's overflow arrows are drawn by the suite's style; other icons stay the platform's.
+    SuiteStyle style;
+    EXPECT_FALSE(style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).isNull());
+    EXPECT_FALSE(style.standardIcon(QStyle::SP_ToolBarVerticalExtensionButton).pixmap(16).isNull());
+    EXPECT_FALSE(style.standardIcon(QStyle::SP_MessageBoxCritical).isNull());
 
     // Qt's own buttons speak French once the translations are loaded.
     ASSERT_TRUE(loadQtFrenchTranslations(*qApp));
