@@ -1,0 +1,39 @@
+#pragma once
+// The user's trash, as the freedesktop.org trash layout keeps it: the home trash
+// ($XDG_DATA_HOME/Trash) and, on every mounted volume, $topdir/.Trash/$uid (only under a shared
+// .Trash folder that is a real folder with its sticky bit) and $topdir/.Trash-$uid. Emptying a trash
+// empties its files/ and info/ folders and removes its size cache; links are removed as links.
+// Nothing is asked, and an empty trash is no error.
+#include <QString>
+#include <QStringList>
+#include <sys/types.h>
+
+namespace velmora {
+
+class Trash
+{
+public:
+    virtual ~Trash() = default;
+    virtual void emptyAll() = 0;
+};
+
+class FreedesktopTrash : public Trash
+{
+public:
+    // The user's data folder and the mounted volumes of the system.
+    FreedesktopTrash();
+    // Given places, for tests and for a user other than the one running the program.
+    FreedesktopTrash(QString dataFolder, QStringList volumeTops, uid_t user);
+
+    void emptyAll() override;
+
+    // The trash folders that exist and may be emptied, home trash first.
+    [[nodiscard]] QStringList trashFolders() const;
+
+private:
+    QString m_dataFolder;
+    QStringList m_volumeTops;
+    uid_t m_user;
+};
+
+} // namespace velmora
