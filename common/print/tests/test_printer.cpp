@@ -1,0 +1,322 @@
+// The printing layer: placement of printed texts and lines, pages and overflow, the choice of the
+// printer through the selection seam, the Qt printer writing a real PDF, and the Qt selection
+// dialog offering a PDF file when no printer is installed.
+#include "QtPrinter.h"
+#include "RecordingPrinter.h"
+#include "ScratchEnvironment.h"
+#include "ScriptedSeams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+struct Placed
+{
+    int page;
+    double x;
+    double y;
+    QString text;
+};
+
+QList<Placed> textsOf(const QList<PrintedPage> &pages)
+{
+    QList<Placed> placed;
+    for (int p = 0; p < pages.size(); ++p)
+        for (const PrintedItem &item : pages[p].items)
+            if (item.kind == PrintedItem::Text)
+                placed.append({p + 1, item.x, item.y, item.text});
+    return placed;
+}
+
+void expectPlaced(const QList<Placed> &actual, const QList<Placed> &expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(actual[i].page, expected[i].page);
+        EXPECT_DOUBLE_EQ(actual[i].x, expected[i].x);
+        EXPECT_DOUBLE_EQ(actual[i].y, expected[i].y);
+        EXPECT_EQ(actual[i].text, expected[i].text);
+    }
+}
+
+} // namespace
+
+// At 10 points the recording printer's characters are 100 twips wide and its lines 230 high.
+TEST(PrinterTest, PrintedTextsMoveThePosition)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Printer &)> steps;
+        QList<Placed> texts;
+        double x;
+        double y;
+        int pages;
+    } cases[] = {
+        {"one text leaves the position after it", [](Printer &p) { p.print("abc"); }, {{1, 0, 0, "abc"}}, 300, 0, 1},
+        {"texts follow each other on a line",
+         [](Printer &p) {
+             p.print("ab");
+             p.print("c");
+         },
+         {{1, 0, 0, "ab"}, {1, 200, 0, "c"}}, 300, 0, 1},
+        {"CR LF goes to the start of the next line", [](Printer &p) { p.print("ab\r\ncd"); },
+         {{1, 0, 0, "ab"}, {1, 0, 230, "cd"}}, 200, 230, 1},
+        {"leading CR LF pairs print empty lines",
+         [](Printer &p) {
+             p.setCurrentX(500);
+             p.print("\r\n\r\nx");
+         },
+         {{1, 0, 460, "x"}}, 100, 460, 1},
+        {"a trailing CR LF leaves the position at the next line", [](Printer &p) { p.print("x\r\n"); },
+         {{1, 0, 0, "x"}}, 0, 230, 1},
+        {"a moved x places the next text",
+         [](Printer &p) {
+             p.print("a");
+             p.setCurrentX(1314);
+             p.print("b");
+         },
+         {{1, 0, 0, "a"}, {1, 1314, 0, "b"}}, 1414, 0, 1},
+        {"the font size changes the measures",
+         [](Printer &p) {
+             p.setFontSize(8);
+             p.print("ab\r\nc");
+         },
+         {{1, 0, 0, "ab"}, {1, 0, 184, "c"}}, 80, 184, 1},
+        {"a line leaves the position at its end",
+         [](Printer &p) {
+             p.line(0, 230, 10800, 230);
+             p.print("\r\nx");
+         },
+         {{1, 0, 460, "x"}}, 100, 460, 1},
+        {"a new page starts at the top left",
+         [](Printer &p) {
+             p.print("a\r\nb");
+             p.newPage();
+             p.print("c");
+         },
+         {{1, 0, 0, "a"}, {1, 0, 230, "b"}, {2, 0, 0, "c"}}, 100, 0, 2},
+        {"a line below the printable area goes to a new page",
+         [](Printer &p) {
+             p.setCurrentY(15400 - 229);
+             p.setCurrentX(50);
+             p.print("a");
+         },
+         {{2, 50, 0, "a"}}, 150, 0, 2},
+        {"a line that just fits stays",
+         [](Printer &p) {
+             p.setCurrentY(15400 - 230);
+             p.print("a");
+         },
+         {{1, 0, 15400 - 230, "a"}}, 100, 15400 - 230, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrinter printer;
+        c.steps(printer);
+        expectPlaced(textsOf(printer.pages()), c.texts);
+        EXPECT_DOUBLE_EQ(printer.currentX(), c.x);
+        EXPECT_DOUBLE_EQ(printer.currentY(), c.y);
+        EXPECT_EQ(printer.page(), c.pages);
+    }
+}
+
+TEST(PrinterTest, MeasuresOfTextsOfSeveralLines)
+{
+    RecordingPrinter printer;
+    printer.setFontSize(10);
+    EXPECT_DOUBLE_EQ(printer.textWidth("abc"), 300);
+    EXPECT_DOUBLE_EQ(printer.textWidth("ab\r\nabcd\r\na"), 400);
+    EXPECT_DOUBLE_EQ(printer.textWidth("\r\n"), 0);
+    EXPECT_DOUBLE_EQ(printer.textHeight("abc"), 230);
+    EXPECT_DOUBLE_EQ(printer.textHeight("a\r\nb\r\nc"), 690);
+    EXPECT_DOUBLE_EQ(printer.textHeight(""), 230);
+}
+
+TEST(PrinterTest, PrinterChoiceFromTheSelectionDialog)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<PrinterChoice> answer;
+        bool job;
+        QStringList madeCurrent;
+        QString jobPrinter;
+        int copies;
+    } cases[] = {
+        {"cancelled", std::nullopt, false, {}, {}, 0},
+        {"same printer, three copies", PrinterChoice{"Bureau", 3}, true, {"Bureau"}, "Bureau", 3},
+        {"name matched without regard to case", PrinterChoice{"LASER-2", 1}, true, {"Laser-2"}, "Laser-2", 1},
+        {"first of two equal names", PrinterChoice{"double", 2}, true, {"Double"}, "Double", 2},
+        {"unknown name keeps the current printer", PrinterChoice{"Ailleurs", 1}, true, {}, "Bureau", 1},
+        {"a file instead of a printer", PrinterChoice{"", 1}, true, {}, "Bureau", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrinterSystem system;
+        system.installed = {"Bureau", "Laser-2", "Double", "DOUBLE"};
+        system.current = {"Bureau", "Pilote PCL", "usb://bureau", 7};
+        test::ScriptedPrinterSelection selection;
+        selection.answers = {c.answer};
+        std::unique_ptr<Printer> job = startPrintJob(nullptr, selection, system);
+        ASSERT_EQ(selection.requests.size(), 1);
+        const PrinterSelectionRequest &request = selection.requests[0];
+        EXPECT_EQ(request.printerName, "Bureau");
+        EXPECT_EQ(request.driverName, "Pilote PCL");
+        EXPECT_EQ(request.port, "usb://bureau");
+        EXPECT_TRUE(request.cancelAsFailure);
+        EXPECT_EQ(request.paperBin, 7);
+        EXPECT_EQ(request.copies, 1);
+        EXPECT_EQ(request.options, 268);
+        EXPECT_EQ(job != nullptr, c.job);
+        EXPECT_EQ(system.madeCurrent, c.madeCurrent);
+        if (!job) {
+            EXPECT_TRUE(system.jobs.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(job->copies(), c.copies);
+        ASSERT_EQ(system.jobs.size(), 1);
+        EXPECT_EQ(system.jobs[0]->printerName, c.jobPrinter);
+    }
+}
+
+TEST(PrinterTest, NoJobWhenThePrinterCannotPrint)
+{
+    RecordingPrinterSystem system;
+    system.canStart = false;
+    test::ScriptedPrinterSelection selection;
+    selection.answers = {PrinterChoice{"", 1}};
+    EXPECT_EQ(startPrintJob(nullptr, selection, system), nullptr);
+}
+
+namespace {
+
+QString pdfText(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path, "-"});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+int pdfPages(const QString &path)
+{
+    QProcess info;
+    info.start("pdfinfo", {path});
+    info.waitForFinished(30000);
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+} // namespace
+
+TEST(QtPrinterTest, WritesEveryPageOncePerCopyToPdf)
+{
+    const QString path = test::scratchRoot() + "/copies.pdf";
+    QFile::remove(path);
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(path);
+    QtPrinter printer(device);
+    EXPECT_GT(printer.printableWidth(), 9126 + 1000) << "the widest column fits on the page";
+    printer.setFontSize(10);
+    const double h10 = printer.lineHeight();
+    printer.setFontSize(8);
+    EXPECT_LT(printer.lineHeight(), h10);
+    EXPECT_GT(printer.textWidth("Opération"), printer.textWidth("Date"));
+    printer.setFontSize(10);
+    printer.print("Page imprimée le 15/01/2005 à 14:07:52");
+    printer.line(0, h10, printer.printableWidth(), h10);
+    printer.print("\r\nDépôt définitif : 12,50 €");
+    printer.newPage();
+    printer.print("Deuxième page");
+    printer.setCopies(3);
+    ASSERT_TRUE(printer.endDocument());
+
+    EXPECT_EQ(pdfPages(path), 6);
+    const QString text = pdfText(path);
+    EXPECT_EQ(text.count("Page imprimée le 15/01/2005 à 14:07:52"), 3) << text.toStdString();
+    EXPECT_EQ(text.count("Dépôt définitif : 12,50 €"), 3) << text.toStdString();
+    EXPECT_EQ(text.count("Deuxième page"), 3);
+}
+
+TEST(QtPrinterTest, AbandonedJobSendsNothing)
+{
+    const QString path = test::scratchRoot() + "/abandoned.pdf";
+    QFile::remove(path);
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(path);
+    QtPrinter printer(device);
+    printer.print("rien");
+    printer.abandonDocument();
+    EXPECT_FALSE(printer.endDocument());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(QtPrinterTest, UnwritableFileFailsAtTheEnd)
+{
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(test::scratchRoot() + "/absent/folder/out.pdf");
+    QtPrinter printer(device);
+    printer.print("texte");
+    EXPECT_FALSE(printer.endDocument());
+}
+
+TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    QtPrinterSystem system;
+    QtPrinterSelection selection(system);
+    selection.setDocumentName("Comptes été");
+    const QString expected = QDir::homePath() + "/Comptes été.pdf";
+    EXPECT_EQ(selection.defaultPdfPath(), expected);
+
+    struct Case
+    {
+        const char *name;
+        bool accept;
+    } cases[] = {{"cancelled", false}, {"accepted", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString seenTitle;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seenTitle = dialog->printer()->outputFileName();
+            EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+            EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+            if (c.accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        PrinterSelectionRequest request;
+        request.options = PrintDialogOptions;
+        const std::optional<PrinterChoice> choice = selection.choose(nullptr, request);
+        EXPECT_EQ(seenTitle, expected);
+        EXPECT_EQ(choice.has_value(), c.accept);
+        if (choice) {
+            EXPECT_EQ(choice->printerName, "");
+            EXPECT_EQ(choice->copies, 1);
+        }
+    }
+    std::unique_ptr<Printer> job = system.startJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(system.printer().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(system.printer().outputFileName(), expected);
+}

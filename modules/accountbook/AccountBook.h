@@ -1,0 +1,78 @@
+#pragma once
+// The account book: dated operations, each kept as the four texts its list shows (date,
+// description, operation, balance), in ascending date order with a running balance.
+//
+// Every date and figure is converted from its text when it is needed, through the suite's regional
+// conversions (parseDate, parseNumber, numberText, roundHalfEven2): the one conversion that the
+// entry dialogs check with is the one that sorts, places and balances, so a row that passed a
+// check never breaks a later computation. The book is also the model of the window's list, which
+// shows its rows in this order; rows are numbered from 0 here.
+//
+// An operation text is a sign character, a space and the amount ("+ 1500", "- 450,5"): the amount
+// counts as a deposit after "+" and as a withdrawal after any other sign. Each balance is the one
+// before it plus the signed amount, rounded to two decimals, halves to the even neighbour.
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace velmora::accountbook {
+
+struct OperationRow
+{
+    QString date;
+    QString description;
+    QString operation;
+    QString balance;
+
+    friend bool operator==(const OperationRow &, const OperationRow &) = default;
+};
+
+// The signed amount of an operation text; nullopt when the text after its first two characters
+// does not convert to a number.
+[[nodiscard]] std::optional<double> signedAmount(const QString &operation);
+
+class AccountBook final : public QAbstractTableModel
+{
+public:
+    enum Column { DateColumn, DescriptionColumn, OperationColumn, BalanceColumn, ColumnCount };
+
+    explicit AccountBook(QObject *parent = nullptr);
+
+    [[nodiscard]] int count() const { return int(m_rows.size()); }
+    [[nodiscard]] const OperationRow &row(int index) const { return m_rows[std::size_t(index)]; }
+    [[nodiscard]] const std::vector<OperationRow> &rows() const { return m_rows; }
+
+    void clear();
+    // Replaces every row as it is (the rows of a file being read); no sort, no balance.
+    void replaceRows(std::vector<OperationRow> rows);
+
+    // Stable: rows of one date keep their order. false, leaving the rows before it sorted, at the
+    // first date that does not convert.
+    [[nodiscard]] bool sortByDate();
+    // Recomputes the balances of rows from..last; false at the first row whose operation text or
+    // previous balance does not convert (the rows before it keep their new balances).
+    [[nodiscard]] bool recomputeBalances(int from);
+    // Inserts before the first row whose date is later than date (after every row of the same
+    // date) and balances from there on; returns the new row's number. The date must convert.
+    int insertOperation(const QString &date, const QString &description, const QString &operation);
+    // Removes a row and balances the rows that follow it.
+    void deleteOperation(int index);
+
+    // The model of the window's list.
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    [[nodiscard]] int insertionPosition(const QString &date) const;
+
+    std::vector<OperationRow> m_rows;
+    // True while the rows are known to be in date order (not after rows were replaced unsorted).
+    bool m_ordered = true;
+};
+
+} // namespace velmora::accountbook

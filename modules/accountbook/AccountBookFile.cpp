@@ -1,0 +1,182 @@
+#include "AccountBookFile.h"
+
+#include "AtomicFile.h"
+#include "MessageBoxes.h"
+#include "RegionalText.h"
+#include "WindowsText.h"
+
+#include <QFile>
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace velmora::accountbook {
+
+namespace {
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// A signed 32-bit count in plain digits, with an optional sign and blanks around it.
+std::optional<qint32> countOf(const QString &field)
+{
+    const QByteArray ascii = field.trimmed().toLatin1();
+    const char *begin = ascii.constData();
+    const char *end = begin + ascii.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    qint32 value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end || begin == end)
+        return std::nullopt;
+    return value;
+}
+
+// Windows-1252 bytes of text, '?' for every character the code page lacks.
+QByteArray encodeReplacing(const QString &text)
+{
+    QByteArray out;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype bad = -1;
+        const QString rest = from == 0 ? text : text.mid(from);
+        if (const std::optional<QByteArray> bytes = toWindows1252(rest, &bad)) {
+            out += *bytes;
+            break;
+        }
+        out += toWindows1252(rest.left(bad)).value_or(QByteArray());
+        out += '?';
+        from += bad + (rest.at(bad).isHighSurrogate() && bad + 1 < rest.size() ? 2 : 1);
+    }
+    return out;
+}
+
+void appendQuoted(QString &out, const QString &text)
+{
+    out += u'"';
+    out += text;
+    out += QStringLiteral("\"\r\n");
+}
+
+} // namespace
+
+void FieldReader::skipToDelimiter()
+{
+    while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))
+        ++m_pos;
+    if (m_pos >= m_text.size())
+        return;
+    const QChar c = m_text.at(m_pos++);
+    if (c == u'\r' && m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
+        ++m_pos;
+}
+
+bool FieldReader::next(QString &field)
+{
+    while (m_pos < m_text.size() && m_text.at(m_pos) == u' ')
+        ++m_pos;
+    if (m_pos >= m_text.size())
+        return false;
+    if (m_text.at(m_pos) == u'"') {
+        const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
+        if (close < 0)
+            return false;
+        field = m_text.mid(m_pos + 1, close - m_pos - 1);
+        m_pos = close + 1;
+        skipToDelimiter();
+        return true;
+    }
+    const qsizetype start = m_pos;
+    while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))
+        ++m_pos;
+    field = m_text.mid(start, m_pos - start);
+    skipToDelimiter();
+    return true;
+}
+
+ReadOutcome readAccountBook(const QString &path, AccountBook &book)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadOutcome::Unreadable;
+    const QByteArray bytes = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError;
+    file.close();
+    const QString text = fromWindows1252(bytes);
+    FieldReader reader(text);
+
+    QString field;
+    if (!reader.next(field))
+        return ReadOutcome::Unreadable;
+    if (field != BookHeader)
+        return ReadOutcome::NotABook;
+
+    // From here on the book is replaced by what the file holds, however far it can be read.
+    std::vector<OperationRow> rows;
+    const auto damaged = [&] {
+        book.replaceRows(std::move(rows));
+        return ReadOutcome::Damaged;
+    };
+    if (!readWhole || !reader.next(field))
+        return damaged();
+    const std::optional<qint32> count = countOf(field);
+    if (!count)
+        return damaged();
+    rows.reserve(std::size_t(std::clamp<qint32>(*count, 0, qint32(bytes.size() / 12 + 1))));
+    for (qint32 k = 0; k < *count; ++k) {
+        if (!reader.next(field))
+            return damaged();
+        rows.push_back(OperationRow{field, {}, {}, {}});
+        OperationRow &row = rows.back();
+        if (!reader.next(field))
+            return damaged();
+        row.description = field.replace(QuotationMarkEscape, QStringLiteral("\""));
+        if (!reader.next(row.operation) || !reader.next(row.balance))
+            return damaged();
+    }
+    book.replaceRows(std::move(rows));
+    if (!book.sortByDate() || !book.recomputeBalances(0))
+        return ReadOutcome::Damaged;
+    return ReadOutcome::Read;
+}
+
+QByteArray accountBookBytes(const AccountBook &book)
+{
+    QString text;
+    text.reserve(64 + qsizetype(book.count()) * 64);
+    appendQuoted(text, BookHeader);
+    text += QString::number(book.count());
+    text += QStringLiteral("\r\n");
+    for (const OperationRow &row : book.rows()) {
+        appendQuoted(text, row.date);
+        appendQuoted(text, QString(row.description).replace(u'"', QuotationMarkEscape));
+        appendQuoted(text, row.operation);
+        appendQuoted(text, row.balance);
+    }
+    return encodeReplacing(text);
+}
+
+bool writeAccountBook(const QString &path, const AccountBook &book)
+{
+    return writeFileAtomically(path, accountBookBytes(book));
+}
+
+QString notABookMessage(const QString &path)
+{
+    return QStringLiteral("Impossible d'ouvrir le fichier : ") + path +
+           QStringLiteral(".\r\n\r\nCe n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.");
+}
+
+QString readErrorMessage()
+{
+    return errorText(QStringLiteral("Une erreur s'est produite lors de l'ouverture du carnet de comptes."));
+}
+
+QString writeErrorMessage()
+{
+    return errorText(QStringLiteral("Une erreur s'est produite lors de l'enregistrement du carnet de comptes."));
+}
+
+} // namespace velmora::accountbook

@@ -1,0 +1,339 @@
+#include "MainWindow.h"
+
+#include "AccountBookFile.h"
+#include "AccountBookPrintout.h"
+#include "AdditionWindow.h"
+#include "FileDialogs.h"
+#include "MessageBoxes.h"
+#include "PrinterSelection.h"
+#include "PrinterSystem.h"
+#include "SuiteWidgets.h"
+#include "Twips.h"
+#include "WithdrawalWindow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+namespace velmora::accountbook {
+
+namespace {
+
+const QString BookFilter = QStringLiteral("Carnets de comptes Velmora (*.ccp)|*.ccp");
+const QString SaveQuestion =
+    QStringLiteral("Voulez-vous enregistrer les modifications apportées au carnet de compte en cours d'édition ?");
+
+constexpr double ListWidth = 9255;
+
+} // namespace
+
+MainWindow::MainWindow(Services services, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_services(services)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(ProgramTitle);
+    runDialog = [](OperationWindow &dialog) { dialog.exec(); };
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    auto *header = new HeaderBanner(client);
+    header->setObjectName(QStringLiteral("iHeader"));
+    header->setGeometry(twipsRect(-45, 0, 9600, 1125));
+
+    m_lvListView = new QTreeView(client);
+    m_lvListView->setObjectName(QStringLiteral("lvListView"));
+    m_lvListView->setAccessibleName(QStringLiteral("Carnet de comptes"));
+    m_lvListView->setGeometry(twipsRect(120, 1200, ListWidth, 4695));
+    m_lvListView->setRootIsDecorated(false);
+    m_lvListView->setItemsExpandable(false);
+    m_lvListView->setUniformRowHeights(true);
+    m_lvListView->setAllColumnsShowFocus(true);
+    m_lvListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lvListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lvListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lvListView->setSortingEnabled(false);
+    m_lvListView->setModel(&m_book);
+    QHeaderView *columns = m_lvListView->header();
+    columns->setStretchLastSection(false);
+    columns->setSectionsMovable(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const double widths[AccountBook::ColumnCount] = {0.1, 0.4, 0.15, 0.2};
+    for (int column = 0; column < AccountBook::ColumnCount; ++column) {
+        columns->setSectionResizeMode(column, QHeaderView::Interactive);
+        columns->resizeSection(column, twips(ListWidth * widths[column]));
+    }
+
+    auto *separator = new SeparatorLine(client);
+    separator->setObjectName(QStringLiteral("iSeparator"));
+    separator->setGeometry(twipsRect(-45, 6000, 9600, 30));
+
+    m_bClose = new QPushButton(QStringLiteral("&Fermer"), client);
+    m_bClose->setObjectName(QStringLiteral("bClose"));
+    m_bClose->setAccessibleName(QStringLiteral("Fermer"));
+    m_bClose->setGeometry(twipsRect(8160, 6120, 1215, 345));
+    m_bClose->setAutoDefault(false);
+    connect(m_bClose, &QPushButton::clicked, this, &QWidget::close);
+
+    buildMenus();
+    setFileItemsEnabled(false);
+
+    const QSize clientSize = twipsSize(9510, 6540);
+    setFixedSize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    const auto add = [this](QMenu *menu, const char *name, const char *caption, QKeySequence shortcut,
+                            void (MainWindow::*command)()) {
+        QAction *item = menu->addAction(QString::fromUtf8(caption), this, command);
+        item->setObjectName(QString::fromUtf8(name));
+        if (!shortcut.isEmpty())
+            item->setShortcut(shortcut);
+        return item;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    file->setObjectName(QStringLiteral("miFile"));
+    add(file, "miNew", "&Nouveau", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::newCommand);
+    add(file, "miOpen", "&Ouvrir...", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openCommand);
+    add(file, "miSave", "&Enregistrer", QKeySequence(), &MainWindow::saveCommand);
+    add(file, "miSaveAs", "&Enregistrer sous...", QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::saveAsCommand);
+    file->addSeparator()->setObjectName(QStringLiteral("miSeparator1"));
+    add(file, "miPrint", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::printCommand);
+    file->addSeparator()->setObjectName(QStringLiteral("miSeparator2"));
+    QAction *close = file->addAction(QStringLiteral("&Fermer"), this, &QWidget::close);
+    close->setObjectName(QStringLiteral("miClose"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edition"));
+    edit->setObjectName(QStringLiteral("miEdit"));
+    add(edit, "miDeleteOperation", "&Supprimer l'opération...", QKeySequence(Qt::Key_Delete),
+        &MainWindow::deleteCommand);
+
+    QMenu *operations = menuBar()->addMenu(QStringLiteral("&Opérations"));
+    operations->setObjectName(QStringLiteral("miOperations"));
+    add(operations, "miAddition", "&Ajout...", QKeySequence(Qt::Key_F5), &MainWindow::additionCommand);
+    add(operations, "miWithdrawal", "&Retrait...", QKeySequence(Qt::Key_F6), &MainWindow::withdrawalCommand);
+}
+
+QAction *MainWindow::action(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+int MainWindow::selectedRow() const
+{
+    const QModelIndexList rows = m_lvListView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void MainWindow::selectRow(int row)
+{
+    if (row < 0 || row >= m_book.count())
+        return;
+    const QModelIndex index = m_book.index(row, 0);
+    m_lvListView->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_lvListView->scrollTo(index);
+}
+
+void MainWindow::setFileItemsEnabled(bool enabled)
+{
+    for (const char *name : {"miSave", "miSaveAs", "miPrint"})
+        action(QString::fromLatin1(name))->setEnabled(enabled);
+}
+
+void MainWindow::showError(const QString &text)
+{
+    m_services.messages.show(this, {text, ProgramTitle, MessageIcon::Error, MessageButtons::Ok, MessageAnswer::Ok});
+}
+
+bool MainWindow::mayDiscard()
+{
+    if (!m_modified)
+        return true;
+    const MessageAnswer answer = m_services.messages.show(
+        this, {SaveQuestion, ProgramTitle, MessageIcon::Question, MessageButtons::YesNoCancel, MessageAnswer::Yes});
+    switch (answer) {
+    case MessageAnswer::Yes:
+        // A save that failed keeps the book; a save dialog cancelled goes on without saving.
+        return save() != SaveResult::Failed;
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+MainWindow::SaveResult MainWindow::save()
+{
+    if (m_bookTitle.isEmpty())
+        return saveAs();
+    if (!writeAccountBook(m_bookPath, m_book)) {
+        showError(writeErrorMessage());
+        return SaveResult::Failed;
+    }
+    m_modified = false;
+    return SaveResult::Saved;
+}
+
+MainWindow::SaveResult MainWindow::saveAs()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Enregistrer sous...");
+    request.filter = BookFilter;
+    request.initialName = QStringLiteral("Carnet de comptes");
+    request.flags = FileDialogFlags::Save;
+    const std::optional<QString> path = m_services.files.saveFile(this, request);
+    if (!path)
+        return SaveResult::Cancelled;
+    if (!writeAccountBook(*path, m_book)) {
+        showError(writeErrorMessage());
+        return SaveResult::Failed;
+    }
+    m_bookTitle = QFileInfo(*path).fileName();
+    m_bookPath = *path;
+    m_modified = false;
+    return SaveResult::Saved;
+}
+
+void MainWindow::newCommand()
+{
+    if (!mayDiscard())
+        return;
+    m_bookTitle.clear();
+    m_bookPath.clear();
+    m_modified = false;
+    setFileItemsEnabled(false);
+    m_book.clear();
+}
+
+void MainWindow::openCommand()
+{
+    if (!mayDiscard())
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Ouvrir...");
+    request.filter = BookFilter;
+    request.flags = FileDialogFlags::Open;
+    const std::optional<QString> path = m_services.files.openFile(this, request);
+    if (!path)
+        return;
+
+    const ReadOutcome outcome = readAccountBook(*path, m_book);
+    switch (outcome) {
+    case ReadOutcome::Read:
+        m_bookTitle = QFileInfo(*path).fileName();
+        m_bookPath = *path;
+        m_modified = false;
+        break;
+    case ReadOutcome::NotABook:
+        m_services.messages.show(this, {notABookMessage(*path), ProgramTitle, MessageIcon::Error,
+                                        MessageButtons::Ok, MessageAnswer::Ok});
+        break;
+    case ReadOutcome::Unreadable:
+        showError(readErrorMessage());
+        break;
+    case ReadOutcome::Damaged:
+        // The rows read so far stay, in no file of their own: a save must ask where to write them.
+        showError(readErrorMessage());
+        m_bookTitle.clear();
+        m_bookPath.clear();
+        m_modified = m_book.count() > 0;
+        break;
+    }
+    if (m_book.count() > 0) {
+        setFileItemsEnabled(true);
+        selectRow(m_book.count() - 1);
+        m_lvListView->setFocus();
+    } else {
+        setFileItemsEnabled(false);
+    }
+}
+
+void MainWindow::saveCommand()
+{
+    (void)save();
+}
+
+void MainWindow::saveAsCommand()
+{
+    (void)saveAs();
+}
+
+void MainWindow::printCommand()
+{
+    std::unique_ptr<Printer> printer = startPrintJob(this, m_services.printerDialog, m_services.printers);
+    if (!printer)
+        return;
+    (void)printAccountBook(*printer, m_book, m_bookTitle, clock);
+}
+
+void MainWindow::deleteCommand()
+{
+    if (m_book.count() == 0)
+        return;
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    m_book.deleteOperation(row);
+    m_lvListView->setFocus();
+    if (m_book.count() > 0) {
+        selectRow(std::min(row, m_book.count() - 1));
+        SetModified(true);
+    } else {
+        setFileItemsEnabled(false);
+        SetModified(false);
+    }
+}
+
+void MainWindow::runOperationDialog(bool deposit)
+{
+    std::unique_ptr<OperationWindow> dialog;
+    if (deposit)
+        dialog = std::make_unique<AdditionWindow>(*this);
+    else
+        dialog = std::make_unique<WithdrawalWindow>(*this);
+    runDialog(*dialog);
+}
+
+void MainWindow::additionCommand()
+{
+    runOperationDialog(true);
+}
+
+void MainWindow::withdrawalCommand()
+{
+    runOperationDialog(false);
+}
+
+void MainWindow::operationEntered(int row)
+{
+    selectRow(row);
+    setFileItemsEnabled(true);
+    m_lvListView->setFocus();
+    SetModified(true);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (mayDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace velmora::accountbook

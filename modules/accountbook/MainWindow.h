@@ -1,0 +1,107 @@
+#pragma once
+// MainWindow, the account book's only main window.
+//
+// The list lvListView shows the book (AccountBook, its model and only store). The window keeps the
+// book's title (its file name), its path and the modified flag, runs the file commands through the
+// file dialog seam, asks the save question before a book with unsaved changes is replaced or the
+// window closes, deletes the selected operation, opens the deposit and withdrawal dialogs
+// (OperationWindow) and prints through the printer seams. Save, Save as and Print are enabled
+// exactly while the book holds rows.
+//
+// A book is written atomically and only a successful write clears the modified flag; a file that
+// could be read only part way leaves its rows shown but the book unnamed, so that no later save
+// writes a partial book over it without the user choosing that file.
+#include "AccountBook.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QPushButton;
+class QTreeView;
+
+namespace velmora {
+class FileDialogs;
+class MessageBoxes;
+class PrinterSelection;
+class PrinterSystem;
+} // namespace velmora
+
+namespace velmora::accountbook {
+
+class OperationWindow;
+
+inline const QString ProgramTitle = QStringLiteral("Ledgerly");
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        MessageBoxes &messages;
+        FileDialogs &files;
+        PrinterSelection &printerDialog;
+        PrinterSystem &printers;
+    };
+
+    explicit MainWindow(Services services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void SetModified(bool flag) { m_modified = flag; }
+    [[nodiscard]] bool modified() const { return m_modified; }
+    [[nodiscard]] QString bookTitle() const { return m_bookTitle; }
+    [[nodiscard]] QString bookPath() const { return m_bookPath; }
+
+    [[nodiscard]] AccountBook &book() { return m_book; }
+    [[nodiscard]] MessageBoxes &messageBoxes() { return m_services.messages; }
+    [[nodiscard]] QTreeView *listView() const { return m_lvListView; }
+    [[nodiscard]] QAction *action(const QString &name) const;
+    [[nodiscard]] QWidget *client() const { return centralWidget(); }
+    // The selected row, -1 when none.
+    [[nodiscard]] int selectedRow() const;
+    void selectRow(int row);
+
+    // How a deposit or withdrawal dialog runs (modally by default); tests drive it themselves.
+    std::function<void(OperationWindow &)> runDialog;
+    // The moment printed in page heads.
+    std::function<QDateTime()> clock = &QDateTime::currentDateTime;
+
+    // The commands, as their menu items run them.
+    void newCommand();
+    void openCommand();
+    void saveCommand();
+    void saveAsCommand();
+    void printCommand();
+    void deleteCommand();
+    void additionCommand();
+    void withdrawalCommand();
+
+    // What an entry dialog does in the window after inserting its row.
+    void operationEntered(int row);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class SaveResult { Saved, Cancelled, Failed };
+    SaveResult save();
+    SaveResult saveAs();
+    // The save question when the book has unsaved changes; false when the caller must stop.
+    bool mayDiscard();
+    void setFileItemsEnabled(bool enabled);
+    void buildMenus();
+    void showError(const QString &text);
+    void runOperationDialog(bool deposit);
+
+    Services m_services;
+    AccountBook m_book;
+    QTreeView *m_lvListView;
+    QPushButton *m_bClose;
+    QString m_bookTitle;
+    QString m_bookPath;
+    bool m_modified = false;
+};
+
+} // namespace velmora::accountbook

@@ -1,0 +1,45 @@
+#include "FileDialogs.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "QtPrinter.h"
+#include "SuiteApplication.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+
+// The printer dialog offers a PDF file named after the book when no printer is installed.
+class BookPrinterSelection final : public velmora::PrinterSelection
+{
+public:
+    explicit BookPrinterSelection(velmora::QtPrinterSelection &dialog) : m_dialog(dialog) {}
+    const velmora::accountbook::MainWindow *window = nullptr;
+
+    std::optional<velmora::PrinterChoice> choose(QWidget *owner, const velmora::PrinterSelectionRequest &request) override
+    {
+        const QString title = window ? QFileInfo(window->bookTitle()).completeBaseName() : QString();
+        m_dialog.setDocumentName(title.isEmpty() ? QStringLiteral("Carnet de comptes") : title);
+        return m_dialog.choose(owner, request);
+    }
+
+private:
+    velmora::QtPrinterSelection &m_dialog;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    velmora::initSuiteApplication(app, velmora::accountbook::ProgramTitle);
+    velmora::QtMessageBoxes messages;
+    velmora::QtFileDialogs files;
+    velmora::QtPrinterSystem printers;
+    velmora::QtPrinterSelection printerDialog(printers);
+    BookPrinterSelection bookPrinterDialog(printerDialog);
+    velmora::accountbook::MainWindow window({messages, files, bookPrinterDialog, printers});
+    bookPrinterDialog.window = &window;
+    window.show();
+    return app.exec();
+}
