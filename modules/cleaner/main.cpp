@@ -1,0 +1,19 @@
+#include "Fenetre.h"
+#include "RecentDocuments.h"
+#include "SuiteApplication.h"
+#include "TempFolder.h"
+#include "Trash.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    velmora::initSuiteApplication(app, QStringLiteral("SweepSys"));
+    velmora::FreedesktopRecentDocuments recent;
+    velmora::SystemTempFolder temp;
+    velmora::FreedesktopTrash trash;
+    velmora::cleaner::Fenêtre window({recent, temp, trash});
+    window.show();
+    return app.exec();
+}

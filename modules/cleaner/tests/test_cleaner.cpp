@@ -1,0 +1,451 @@
+// The system cleaner: the temporary-folder removal on a scratch folder (links, other users, sockets,
+// held files, protected and nested entries), the cleaning run's order and texts, and its window.
+#include "CleaningRun.h"
+#include "Fenetre.h"
+#include "RecentDocuments.h"
+#include "ScratchEnvironment.h"
+#include "SupprimeRepertoireInUse.h"
+#include "TempFolder.h"
+#include "Trash.h"
+#include "Twips.h"
+#include "WidgetChecks.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace velmora;
+using namespace velmora::cleaner;
+
+namespace {
+
+const uid_t OtherUser = 65534;
+
+QString freshFolder(const QString &name)
+{
+    const QString path = velmora::test::scratchRoot() + QStringLiteral("/cleaner/") + name;
+    // Folders left without permissions by a test get them back before going.
+    if (QFileInfo::exists(path))
+        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), path});
+    QDir(path).removeRecursively();
+    EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+    return path;
+}
+
+void writeFile(const QString &path, const QByteArray &content = "données")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A temporary folder at a chosen place; the files in use are those the system reports.
+class ScratchTempFolder : public TempFolder
+{
+public:
+    explicit ScratchTempFolder(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    QString path() const override { return m_path + u'/'; }
+    FileIdentities filesInUse() const override { return filesHeldOpen(); }
+
+private:
+    QString m_path;
+};
+
+// A program that keeps one file open until it is ended.
+class FileHolder
+{
+public:
+    explicit FileHolder(const QString &path)
+    {
+        m_process.start(QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; echo ready; exec sleep 120"),
+                         QStringLiteral("sh"), path});
+        EXPECT_TRUE(m_process.waitForStarted(5000));
+        EXPECT_TRUE(m_process.waitForReadyRead(5000));
+    }
+    ~FileHolder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+void makeSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path) << "socket path too long for the fixture";
+    std::copy(name.begin(), name.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd); // the socket file stays
+}
+
+struct Expected
+{
+    const char *path;
+    bool kept;
+};
+
+void expectKept(const QString &root, std::initializer_list<Expected> table)
+{
+    for (const Expected &row : table) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(exists(root + u'/' + QString::fromUtf8(row.path)), row.kept);
+    }
+}
+
+TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
+{
+    const QString root = freshFolder(QStringLiteral("rules"));
+    const QString temp = root + QStringLiteral("/tmp");
+    const QString outside = root + QStringLiteral("/outside");
+    writeFile(outside + QStringLiteral("/cible.txt"), "à garder");
+    writeFile(outside + QStringLiteral("/dossier/dedans.txt"), "à garder aussi");
+
+    writeFile(temp + QStringLiteral("/simple.tmp"));
+    writeFile(temp + QStringLiteral("/.caché"));
+    writeFile(temp + QStringLiteral("/lecture seule.txt"));
+    ::chmod(QFile::encodeName(temp + QStringLiteral("/lecture seule.txt")).constData(), 0444);
+    writeFile(temp + QStringLiteral("/sans droits.txt"));
+    ::chmod(QFile::encodeName(temp + QStringLiteral("/sans droits.txt")).constData(), 0);
+    writeFile(temp + QStringLiteral("/protégé/fichier"));
+    ::chmod(QFile::encodeName(temp + QStringLiteral("/protégé")).constData(), 0555);
+    writeFile(temp + QStringLiteral("/fermé/fichier"));
+    ::chmod(QFile::encodeName(temp + QStringLiteral("/fermé")).constData(), 0);
+    writeFile(temp + QStringLiteral("/a/b/c/profond.txt"));
+    QDir().mkpath(temp + QStringLiteral("/vide/sous-dossier"));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/cible.txt"), temp + QStringLiteral("/lien-fichier")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dossier"), temp + QStringLiteral("/lien-dossier")));
+    ASSERT_TRUE(QFile::link(outside, temp + QStringLiteral("/a/lien-parent")));
+    makeSocket(temp + QStringLiteral("/prise"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp + QStringLiteral("/tube")).constData(), 0600), 0);
+    writeFile(temp + QStringLiteral("/.X11-unix/X0"));
+    writeFile(temp + QStringLiteral("/systemd-private-0123-service/tmp/f"));
+    writeFile(temp + QStringLiteral("/tenu/ouvert.txt"));
+    writeFile(temp + QStringLiteral("/tenu/libre.txt"));
+    FileHolder holder(temp + QStringLiteral("/tenu/ouvert.txt"));
+
+    const bool root_ = ::geteuid() == 0;
+    if (root_) {
+        writeFile(temp + QStringLiteral("/autrui.txt"));
+        writeFile(temp + QStringLiteral("/dossier autrui/mien.txt"));
+        ASSERT_EQ(::chown(QFile::encodeName(temp + QStringLiteral("/autrui.txt")).constData(), OtherUser, OtherUser), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(temp + QStringLiteral("/dossier autrui")).constData(), OtherUser, OtherUser), 0);
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/cible.txt"), temp + QStringLiteral("/lien autrui")));
+        ASSERT_EQ(::lchown(QFile::encodeName(temp + QStringLiteral("/lien autrui")).constData(), OtherUser, OtherUser), 0);
+    }
+
+    cleanTemporaryFolder(ScratchTempFolder(temp));
+
+    expectKept(temp, {
+        {"simple.tmp", false},
+        {".caché", false},
+        {"lecture seule.txt", false},
+        {"sans droits.txt", false},
+        {"protégé", false},
+        {"fermé", false},
+        {"a", false},
+        {"vide", false},
+        {"lien-fichier", false},
+        {"lien-dossier", false},
+        {"prise", true},
+        {"tube", true},
+        {".X11-unix/X0", true},
+        {"systemd-private-0123-service/tmp/f", true},
+        {"tenu/ouvert.txt", true},
+        {"tenu/libre.txt", false},
+    });
+    if (root_) {
+        expectKept(temp, {{"autrui.txt", true}, {"dossier autrui/mien.txt", true}, {"lien autrui", true}});
+    }
+    EXPECT_TRUE(QFileInfo(temp).isDir()) << "the temporary folder itself stays";
+    EXPECT_EQ(readFile(outside + QStringLiteral("/cible.txt")), "à garder");
+    EXPECT_EQ(readFile(outside + QStringLiteral("/dossier/dedans.txt")), "à garder aussi");
+}
+
+TEST(TemporaryFolder, ExistsAgainEmptyAfterTheRun)
+{
+    struct Case
+    {
+        const char *name;
+        bool present;
+    };
+    for (const Case &c : {Case{"removable", true}, Case{"missing", false}}) {
+        SCOPED_TRACE(c.name);
+        const QString temp = freshFolder(QStringLiteral("again-") + c.name) + QStringLiteral("/tmp");
+        if (c.present)
+            writeFile(temp + QStringLiteral("/x/y.txt"));
+        cleanTemporaryFolder(ScratchTempFolder(temp));
+        EXPECT_TRUE(QFileInfo(temp).isDir());
+        EXPECT_TRUE(QDir(temp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+}
+
+TEST(TemporaryFolder, ReachedThroughALinkIsEmptiedInPlace)
+{
+    const QString root = freshFolder(QStringLiteral("linked"));
+    writeFile(root + QStringLiteral("/real/f.txt"));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/real"), root + QStringLiteral("/tmp")));
+    cleanTemporaryFolder(ScratchTempFolder(root + QStringLiteral("/tmp")));
+    EXPECT_FALSE(exists(root + QStringLiteral("/real/f.txt")));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/real")).isDir());
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/tmp")).isSymLink()) << "the link that names the folder stays";
+}
+
+TEST(TemporaryFolder, HomeFolderIsNeverEmptied)
+{
+    const QString marker = QDir::homePath() + QStringLiteral("/document-précieux.txt");
+    writeFile(marker, "garder");
+    EXPECT_FALSE(SupprimeRépertoireInUse(QDir::homePath() + u'/', {}));
+    cleanTemporaryFolder(ScratchTempFolder(QDir::homePath()));
+    EXPECT_EQ(readFile(marker), "garder");
+    QFile::remove(marker);
+}
+
+TEST(TemporaryFolder, SystemFolderFollowsTmpdir)
+{
+    SystemTempFolder temp;
+    EXPECT_EQ(temp.path(), QDir::cleanPath(qEnvironmentVariable("TMPDIR")) + u'/');
+    EXPECT_TRUE(temp.path().startsWith(velmora::test::scratchRoot())) << "tests run on the scratch folder";
+
+    const QString path = freshFolder(QStringLiteral("held")) + QStringLiteral("/tenu.txt");
+    writeFile(path);
+    QFile open(path);
+    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(temp.filesInUse().count({quint64(st.st_dev), quint64(st.st_ino)}));
+    open.close();
+    EXPECT_FALSE(temp.filesInUse().count({quint64(st.st_dev), quint64(st.st_ino)}));
+}
+
+// Services that record what the run asks of them, with the status shown at that moment.
+struct Journal
+{
+    QStringList calls;
+    std::function<QString()> status = [] { return QString(); };
+};
+
+class RecordingRecent : public RecentDocuments
+{
+public:
+    explicit RecordingRecent(Journal &journal)
+        : m_journal(journal)
+    {
+    }
+    void clear() override
+    {
+        m_journal.calls << QStringLiteral("recent: ") + m_journal.status();
+        if (onClear)
+            onClear();
+    }
+    std::function<void()> onClear;
+
+private:
+    Journal &m_journal;
+};
+
+class RecordingTemp : public TempFolder
+{
+public:
+    RecordingTemp(Journal &journal, QString path)
+        : m_journal(journal), m_path(std::move(path))
+    {
+    }
+    QString path() const override
+    {
+        m_journal.calls << QStringLiteral("temp: ") + m_journal.status();
+        return m_path;
+    }
+    FileIdentities filesInUse() const override { return {}; }
+
+private:
+    Journal &m_journal;
+    QString m_path;
+};
+
+class RecordingTrash : public Trash
+{
+public:
+    explicit RecordingTrash(Journal &journal)
+        : m_journal(journal)
+    {
+    }
+    void emptyAll() override { m_journal.calls << QStringLiteral("trash: ") + m_journal.status(); }
+
+private:
+    Journal &m_journal;
+};
+
+TEST(CleaningRun, TickedOperationsInTheOrderOfTheScreenWithTheirStatus)
+{
+    const QString running = statusRunning();
+    const QString done = statusDone();
+    struct Case
+    {
+        const char *name;
+        Operations operations;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"all", {true, true, true}, {"recent: " + running, "temp: " + running, "trash: " + running}},
+        {"none", {false, false, false}, {}},
+        {"trash only", {false, false, true}, {"trash: " + running}},
+        {"recent and trash", {true, false, true}, {"recent: " + running, "trash: " + running}},
+        {"temp only", {false, true, false}, {"temp: " + running}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString temp = freshFolder(QStringLiteral("run-") + QString::fromUtf8(c.name));
+        writeFile(temp + QStringLiteral("/f.tmp"));
+        Journal journal;
+        QStringList shown;
+        journal.status = [&] { return shown.isEmpty() ? QString() : shown.last(); };
+        RecordingRecent recent(journal);
+        RecordingTemp tempFolder(journal, temp + u'/');
+        RecordingTrash trash(journal);
+        runCleaning(c.operations, {recent, tempFolder, trash}, [&](const QString &s) { shown << s; });
+        EXPECT_EQ(journal.calls, c.calls);
+        QStringList expectedShown;
+        for (qsizetype i = 0; i < c.calls.size(); ++i)
+            expectedShown << running << done;
+        EXPECT_EQ(shown, expectedShown);
+        EXPECT_EQ(exists(temp + QStringLiteral("/f.tmp")), !c.operations.temporaryFolder);
+    }
+}
+
+TEST(CleaningRun, StatusTexts)
+{
+    EXPECT_EQ(statusAtStart(), "Choisissez les opérations à réaliser.\r\nEnsuite, cliquez sur \"Nettoyer le "
+                               "système...\" pour lancer la procédure de nettoyage.");
+    EXPECT_EQ(statusRunning(), "Nettoyage en cours...\r\nVeuillez patienter...");
+    EXPECT_EQ(statusDone(), "Nettoyage en cours...\r\nVeuillez patienter...\r\nTerminé.");
+}
+
+struct WindowFixture
+{
+    Journal journal;
+    RecordingRecent recent{journal};
+    RecordingTemp temp{journal, freshFolder(QStringLiteral("window")) + u'/'};
+    RecordingTrash trash{journal};
+    Fenêtre window{{recent, temp, trash}};
+
+    WindowFixture()
+    {
+        journal.status = [this] { return window.label1()->text(); };
+    }
+};
+
+TEST(CleanerWindow, DesignedStateAndCaptions)
+{
+    WindowFixture f;
+    Fenêtre &w = f.window;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "SweepSys");
+    EXPECT_EQ(w.size(), twipsSize(6225, 3720));
+    struct Box
+    {
+        QCheckBox *box;
+        const char *name;
+        const char *caption;
+    };
+    for (const Box &b : {Box{w.check1(), "Check1", "&Effacer la liste des documents utilisés récemment"},
+                         Box{w.check2(), "Check2", "&Vider le dossier temporaire de Windows"},
+                         Box{w.check3(), "Check3", "&Vider la corbeille"}}) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(b.box->objectName(), b.name);
+        EXPECT_EQ(b.box->text(), b.caption);
+        EXPECT_EQ(b.box->accessibleName(), b.caption);
+        EXPECT_TRUE(b.box->isChecked());
+    }
+    EXPECT_EQ(w.command1()->text(), "&Nettoyer le système...");
+    EXPECT_EQ(w.command2()->text(), "&Fermer");
+    EXPECT_EQ(w.command1()->geometry(), twipsRect(2400, 3240, 2430, 345));
+    EXPECT_EQ(w.label1()->geometry(), twipsRect(105, 2280, 6015, 735));
+    EXPECT_NE(w.label1()->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(w.statusText(), statusAtStart());
+    EXPECT_EQ(w.findChild<QWidget *>("Image1")->toolTip(), "Velmora Kestrel (https://www.velmora.example/kestrel/)");
+    EXPECT_EQ(w.focusWidget(), w.command1()) << "first in the tab order";
+    EXPECT_EQ(w.command1()->nextInFocusChain(), w.command2());
+
+    velmora::test::saveScreenshot(&w, QStringLiteral("sweepsys"));
+    EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
+    f.window.Command1_Click();
+    velmora::test::saveScreenshot(&w, QStringLiteral("sweepsys-done"));
+    EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
+}
+
+TEST(CleanerWindow, RunShowsTheRunningTextDuringEachOperationAndEndsWithTerminé)
+{
+    WindowFixture f;
+    f.window.show();
+    f.window.check2()->setChecked(false);
+    QTest::mouseClick(f.window.command1(), Qt::LeftButton);
+    const QString shownRunning = "Nettoyage en cours...\nVeuillez patienter...";
+    EXPECT_EQ(f.journal.calls, QStringList({"recent: " + shownRunning, "trash: " + shownRunning}));
+    EXPECT_EQ(f.window.statusText(), statusDone());
+    EXPECT_EQ(f.window.label1()->text(), "Nettoyage en cours...\nVeuillez patienter...\nTerminé.");
+    EXPECT_FALSE(f.window.check2()->isChecked()) << "the boxes keep their state";
+    EXPECT_TRUE(f.window.check1()->isChecked());
+
+    f.journal.calls.clear();
+    QTest::mouseClick(f.window.command1(), Qt::LeftButton);
+    EXPECT_EQ(f.journal.calls.size(), 2) << "the run can be started again";
+}
+
+TEST(CleanerWindow, NothingTickedChangesNothing)
+{
+    WindowFixture f;
+    f.window.show();
+    for (QCheckBox *box : {f.window.check1(), f.window.check2(), f.window.check3()})
+        box->setChecked(false);
+    QTest::mouseClick(f.window.command1(), Qt::LeftButton);
+    EXPECT_TRUE(f.journal.calls.isEmpty());
+    EXPECT_EQ(f.window.statusText(), statusAtStart());
+}
+
+TEST(CleanerWindow, ClickDuringARunIsIgnoredAndFermerCloses)
+{
+    WindowFixture f;
+    f.window.show();
+    f.recent.onClear = [&] { f.window.command1()->click(); };
+    f.window.command1()->click();
+    EXPECT_EQ(f.journal.calls.size(), 3) << f.journal.calls.join(" | ").toStdString();
+    f.window.command2()->click();
+    EXPECT_FALSE(f.window.isVisible());
+}
+
+} // namespace

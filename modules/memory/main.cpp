@@ -1,0 +1,15 @@
+#include "Fenetre.h"
+#include "MemoryStatus.h"
+#include "SuiteApplication.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    velmora::initSuiteApplication(app, QStringLiteral("MemGauge"));
+    velmora::LinuxMemoryStatus status;
+    velmora::memory::Fenêtre window(status);
+    window.show();
+    return app.exec();
+}
