@@ -1,0 +1,20 @@
+#pragma once
+// Where the cipher reports how far it got: the window's progress bar in the program, a recorder in
+// tests. The maximum is the key length plus the length of the source in bytes; the cipher steps in
+// coarse amounts (a buffer at a time), so a receiver repaints at most once per step.
+#include <QtGlobal>
+
+namespace velmora::cipher {
+
+class ProgressReceiver
+{
+public:
+    virtual ~ProgressReceiver() = default;
+    virtual void setMaximum(qint64 maximum) = 0;
+    // Adds amount to the current value.
+    virtual void step(qint64 amount) = 0;
+    // Back to 0.
+    virtual void reset() = 0;
+};
+
+} // namespace velmora::cipher

@@ -1,0 +1,537 @@
+// The cipher window and the display dialog: opening state, file choices, the checks of the two
+// commands in order with their messages and focus, the work through the window, the same file
+// reached by other spellings, the text-to-file command, "&Effacer tout", the display of a file and
+// what a user sees.
+#include "CipherFixture.h"
+#include "DisplayDialogBox.h"
+#include "Fenetre.h"
+#include "FileNameLabel.h"
+#include "Module.h"
+#include "ScriptedSeams.h"
+#include "WidgetChecks.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using namespace velmora;
+using namespace velmora::cipher;
+using velmora::cipher::test::bytes;
+using velmora::cipher::test::contents;
+using velmora::cipher::test::ScratchFolder;
+using velmora::test::ScriptedFileDialogs;
+using velmora::test::ScriptedMessageBoxes;
+
+namespace {
+
+const QString Filter = QStringLiteral("Fichiers à chiffrer/déchiffrer (*.cfd)|*.cfd|Fichiers texte (*.txt)|*.txt");
+
+// Watches a folder for any file opened, created or changed inside it.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QString &folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_GE(inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                    IN_OPEN | IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_TO),
+                  0);
+    }
+    ~FolderWatch() { ::close(m_fd); }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+
+    // The names of the files touched since the watch began (or since the last call).
+    QStringList touched()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                names.append(event->len ? QFile::decodeName(event->name) : QStringLiteral("<le dossier>"));
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+class CipherWindowTest : public ::testing::Test
+{
+protected:
+    CipherWindowTest() : window({messages, dialogs})
+    {
+        window.displayFile = [this](const QString &path) { displayed.append(path); };
+        window.show();
+    }
+
+    // Chooses both files through their dialogs.
+    void choose(const QString &source, const QString &destination)
+    {
+        dialogs.answers = {source};
+        window.button("bSelectSourceFile")->click();
+        dialogs.answers = {destination};
+        window.button("bSelectDestinationFile")->click();
+        dialogs.calls.clear();
+    }
+
+    MessageRequest onlyMessage()
+    {
+        EXPECT_EQ(messages.shown.size(), 1);
+        const MessageRequest request = messages.shown.value(0);
+        messages.shown.clear();
+        EXPECT_EQ(request.caption, "CipherPad");
+        EXPECT_EQ(request.buttons, MessageButtons::Ok);
+        return request;
+    }
+
+    ScratchFolder folder = ScratchFolder::forCurrentTest();
+    ScriptedMessageBoxes messages;
+    ScriptedFileDialogs dialogs;
+    Fenêtre window;
+    QStringList displayed;
+};
+
+TEST_F(CipherWindowTest, OpensReadyForTheKey)
+{
+    EXPECT_EQ(window.windowTitle(), "CipherPad");
+    EXPECT_EQ(window.lSourceFileName()->text(), "Aucun");
+    EXPECT_EQ(window.lDestinationFileName()->text(), "Aucun");
+    EXPECT_FALSE(window.button("bDisplaySourceFile")->isEnabled());
+    EXPECT_FALSE(window.button("bDisplayDestinationFile")->isEnabled());
+    EXPECT_TRUE(window.tKey()->text().isEmpty());
+    EXPECT_TRUE(window.tIn()->toPlainText().isEmpty());
+    EXPECT_EQ(window.focusWidget(), window.tKey());
+
+    // The key shows as stars.
+    QTest::keyClicks(window.tKey(), "secret");
+    EXPECT_EQ(window.tKey()->echoMode(), QLineEdit::Password);
+    QStyleOptionFrame option;
+    option.initFrom(window.tKey());
+    EXPECT_EQ(window.tKey()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, window.tKey()), '*');
+    EXPECT_EQ(window.tKey()->displayText(), "******");
+
+    // Tab runs through the controls in their designed order and comes back to the key.
+    const QStringList expected = {"tKey", "tIn", "bEncrypt", "bDecrypt", "bClearAll", "bClose", "bDisplaySourceFile",
+                                  "bSelectSourceFile", "bSelectDestinationFile", "bDisplayDestinationFile", "bSave"};
+    QStringList order;
+    QWidget *widget = window.tKey();
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != window.tKey());
+    EXPECT_EQ(order, expected);
+
+    EXPECT_EQ(window.tIn()->toolTip(), "Entrez ou collez le texte à enregistrer dans un fichier.");
+    EXPECT_EQ(window.tKey()->toolTip(), "Entrez ici la clé de chiffrement/déchiffrement (Remarque : Plus la clé est "
+                                        "longue et complexe, plus le chiffrement sera sûr.)");
+}
+
+TEST_F(CipherWindowTest, ChoosingFiles)
+{
+    const struct
+    {
+        const char *button, *display;
+        FileNameLabel *label;
+        QString kind, title, initialName;
+        quint32 flags;
+    } sides[] = {
+        {"bSelectSourceFile", "bDisplaySourceFile", window.lSourceFileName(), "open", "Sélection du fichier source...",
+         "", 6148},
+        {"bSelectDestinationFile", "bDisplayDestinationFile", window.lDestinationFileName(), "save",
+         "Sélection du fichier de destination...", "Destination", 34818},
+    };
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.button);
+        dialogs.calls.clear();
+        dialogs.answers = {std::nullopt};
+        window.button(side.button)->click();
+        ASSERT_EQ(dialogs.calls.size(), 1);
+        const FileDialogRequest &request = dialogs.calls[0].request;
+        EXPECT_EQ(dialogs.calls[0].kind, side.kind);
+        EXPECT_EQ(request.title, side.title);
+        EXPECT_EQ(request.filter, Filter);
+        EXPECT_EQ(request.filterIndex, 1);
+        EXPECT_EQ(request.initialName, side.initialName);
+        EXPECT_EQ(request.flags, side.flags);
+        EXPECT_EQ(side.label->path(), "Aucun") << "a cancelled dialog changes nothing";
+        EXPECT_FALSE(window.button(side.display)->isEnabled());
+
+        dialogs.answers = {folder.file("Été 2005.cfd")};
+        window.button(side.button)->click();
+        EXPECT_EQ(side.label->path(), folder.file("Été 2005.cfd"));
+        EXPECT_EQ(side.label->text(), folder.file("Été 2005.cfd"));
+        EXPECT_TRUE(window.button(side.display)->isEnabled());
+
+        dialogs.answers = {std::nullopt};
+        window.button(side.button)->click();
+        EXPECT_EQ(side.label->path(), folder.file("Été 2005.cfd")) << "cancelling keeps the earlier choice";
+        EXPECT_TRUE(window.button(side.display)->isEnabled());
+
+        window.button(side.display)->click();
+        EXPECT_EQ(displayed.takeLast(), folder.file("Été 2005.cfd"));
+
+        // A path too long for its label shows shortened in the middle, whole in the tooltip.
+        const QString deep = folder.path() + QStringLiteral("/un dossier au nom très long").repeated(8) + "/fin.cfd";
+        dialogs.answers = {deep};
+        window.button(side.button)->click();
+        EXPECT_EQ(side.label->path(), deep);
+        EXPECT_TRUE(side.label->text().contains(QChar(0x2026)));
+        EXPECT_TRUE(side.label->text().endsWith("fin.cfd"));
+        EXPECT_EQ(side.label->toolTip(), deep);
+        EXPECT_TRUE(velmora::test::captionsCutOff(side.label).isEmpty());
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(CipherWindowTest, ChecksInTheirOrder)
+{
+    const QString a = folder.write("a.txt", "a");
+    const QString b = folder.file("b.cfd");
+    const QString none = "Aucun";
+    const struct
+    {
+        const char *name;
+        const char *button;
+        QString key, source, destination, message;
+        const char *focus;
+        int selectedFrom = -1, selectedLength = 0;
+    } cases[] = {
+        {"nothing at all", "bEncrypt", "", none, none, "Veuillez entrer la clé de chiffrement.", "tKey"},
+        {"nothing at all, decryption", "bDecrypt", "", none, none, "Veuillez entrer la clé de déchiffrement.", "tKey"},
+        {"empty key comes first whatever the files", "bEncrypt", "", a, b, "Veuillez entrer la clé de chiffrement.",
+         "tKey"},
+        {"neither file: the source first", "bEncrypt", "clé", none, none, "Veuillez sélectionner le fichier source.",
+         "bSelectSourceFile"},
+        {"destination missing", "bDecrypt", "clé", a, none, "Veuillez sélectionner le fichier de destination.",
+         "bSelectDestinationFile"},
+        {"source missing", "bEncrypt", "clé", none, b, "Veuillez sélectionner le fichier source.", "bSelectSourceFile"},
+        {"same caption", "bEncrypt", "clé", a, a, "Le fichier source doit être différent du fichier de destination.",
+         "bSelectSourceFile"},
+        {"same caption, decryption", "bDecrypt", "clé", b, b,
+         "Le fichier source doit être différent du fichier de destination.", "bSelectSourceFile"},
+        {"key character outside the code page", "bEncrypt", "clé✓", none, none,
+         "Le 4e caractère de la clé de chiffrement ne peut pas être utilisé.\r\n\r\nVeuillez n'utiliser que des "
+         "lettres, des chiffres et des signes de l'alphabet latin occidental.",
+         "tKey", 3, 1},
+        {"first character, two code units", "bDecrypt", QStringLiteral("😀é"), a, b,
+         "Le 1er caractère de la clé de déchiffrement ne peut pas être utilisé.\r\n\r\nVeuillez n'utiliser que des "
+         "lettres, des chiffres et des signes de l'alphabet latin occidental.",
+         "tKey", 0, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.load();
+        if (c.source != none || c.destination != none)
+            choose(c.source, c.destination);
+        if (c.source == none && c.destination != none) {
+            window.load();
+            dialogs.answers = {c.destination};
+            window.button("bSelectDestinationFile")->click();
+        }
+        window.tKey()->setText(c.key);
+        window.button("bClose")->setFocus();
+        window.button(c.button)->click();
+        const MessageRequest message = onlyMessage();
+        EXPECT_EQ(message.text, c.message);
+        EXPECT_EQ(message.icon, MessageIcon::Information);
+        EXPECT_EQ(window.focusWidget()->objectName(), c.focus);
+        if (c.selectedFrom >= 0) {
+            EXPECT_EQ(window.tKey()->selectionStart(), c.selectedFrom);
+            EXPECT_EQ(window.tKey()->selectionLength(), c.selectedLength);
+        }
+        EXPECT_FALSE(QFileInfo::exists(b));
+        EXPECT_EQ(contents(a), "a");
+    }
+}
+
+// The same file reached by another spelling is refused at the fourth check, before any file of the
+// folder is opened.
+TEST_F(CipherWindowTest, SameFileThroughOtherSpellingsIsRefusedBeforeAnyFileIsOpened)
+{
+    const QByteArray plain = "Texte à protéger";
+    const QString source = folder.write("source.txt", plain);
+    ASSERT_EQ(::symlink("source.txt", QFile::encodeName(folder.file("lien.cfd")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(folder.file("dur.cfd")).constData()), 0);
+    const struct
+    {
+        const char *name;
+        QString source, destination;
+    } cases[] = {
+        {"symbolic link as destination", source, folder.file("lien.cfd")},
+        {"symbolic link as source", folder.file("lien.cfd"), source},
+        {"hard link", source, folder.file("dur.cfd")},
+        {"./", source, folder.path() + "/./source.txt"},
+        {"..", folder.path() + "/../" + QFileInfo(folder.path()).fileName() + "/source.txt", source},
+    };
+    for (const auto &c : cases) {
+        for (const char *button : {"bEncrypt", "bDecrypt"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + button);
+            choose(c.source, c.destination);
+            window.tKey()->setText("clé");
+            FolderWatch watch(folder.path());
+            window.button(button)->click();
+            EXPECT_EQ(watch.touched(), QStringList());
+            const MessageRequest message = onlyMessage();
+            EXPECT_EQ(message.text, "Le fichier source doit être différent du fichier de destination.");
+            EXPECT_EQ(message.icon, MessageIcon::Information);
+            EXPECT_EQ(window.focusWidget(), window.button("bSelectSourceFile"));
+            EXPECT_EQ(contents(source), plain);
+        }
+    }
+}
+
+TEST_F(CipherWindowTest, EncryptsAndDecryptsThroughTheWindow)
+{
+    const QByteArray plain = QByteArray("Rendez-vous \xE0 midi, quai n\xB0 3.\r\n").repeated(60000);
+    const QString source = folder.write("message.txt", plain);
+    const QString encrypted = folder.file("message.cfd");
+    const QString decrypted = folder.file("message déchiffré.txt");
+    QList<int> shownValues;
+    QObject::connect(window.pbProgressBar(), &QProgressBar::valueChanged, [&](int value) { shownValues.append(value); });
+    window.tIn()->setPlainText("texte gardé");
+
+    choose(source, encrypted);
+    window.tKey()->setText("Clé €");
+    window.button("bEncrypt")->click();
+    MessageRequest message = onlyMessage();
+    EXPECT_EQ(message.text, "Le chiffrement a été réalisé avec succès.");
+    EXPECT_EQ(message.icon, MessageIcon::Information);
+    ASSERT_TRUE(EncryptFile(source, folder.file("attendu.cfd"), "Cl\xE9 \x80", nullptr));
+    EXPECT_TRUE(contents(encrypted) == contents(folder.file("attendu.cfd")));
+    EXPECT_EQ(window.pbProgressBar()->value(), 0);
+    EXPECT_GE(shownValues.size(), 3) << "the bar moves while the work runs";
+    EXPECT_EQ(shownValues.last(), 0);
+    EXPECT_EQ(*std::max_element(shownValues.begin(), shownValues.end()), window.pbProgressBar()->maximum());
+
+    choose(encrypted, decrypted);
+    window.button("bDecrypt")->click();
+    message = onlyMessage();
+    EXPECT_EQ(message.text, "Le déchiffrement a été réalisé avec succès.");
+    EXPECT_EQ(contents(decrypted), plain);
+
+    // Nothing the user entered changes.
+    EXPECT_EQ(window.tKey()->text(), "Clé €");
+    EXPECT_EQ(window.tIn()->toPlainText(), "texte gardé");
+    EXPECT_EQ(window.lSourceFileName()->path(), encrypted);
+    EXPECT_EQ(window.lDestinationFileName()->path(), decrypted);
+}
+
+TEST_F(CipherWindowTest, FailuresAndTheByte255)
+{
+    const QString former = folder.write("destination.cfd", "ancienne destination");
+    const QString withByte255 = folder.write("café.txt", "Caf\xE9 \xFF");
+    const struct
+    {
+        const char *name;
+        const char *button;
+        QString source, destination;
+        QString message;
+    } cases[] = {
+        {"byte 255", "bEncrypt", withByte255, former,
+         "Erreur :\r\n\r\nLe fichier source contient des octets (de valeur 255) que ce chiffrement ne peut pas "
+         "restituer.\r\nLe fichier n'a pas été chiffré et le fichier de destination n'a pas été modifié."},
+        {"missing source", "bEncrypt", folder.file("disparu.txt"), former,
+         "Erreur :\r\n\r\nUne erreur s'est produite lors du chiffrement."},
+        {"missing source, decryption", "bDecrypt", folder.file("disparu.cfd"), former,
+         "Erreur :\r\n\r\nUne erreur s'est produite lors du déchiffrement."},
+        {"destination folder gone", "bEncrypt", former, folder.file("parti/d.cfd"),
+         "Erreur :\r\n\r\nUne erreur s'est produite lors du chiffrement."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(c.source, c.destination);
+        window.tKey()->setText("clé");
+        window.button(c.button)->click();
+        const MessageRequest message = onlyMessage();
+        EXPECT_EQ(message.text, c.message);
+        EXPECT_EQ(message.icon, MessageIcon::Error);
+        EXPECT_EQ(contents(former), "ancienne destination");
+        EXPECT_EQ(folder.entries(), (QStringList{"café.txt", "destination.cfd"}));
+        EXPECT_EQ(window.pbProgressBar()->value(), 0);
+    }
+}
+
+TEST_F(CipherWindowTest, StoringTheText)
+{
+    const QString former = folder.write("Source", "ancien");
+    const struct
+    {
+        const char *name;
+        std::function<void(QPlainTextEdit *)> type;
+        std::optional<QString> chosen;
+        bool dialogOpens;
+        QString message;
+        MessageIcon icon;
+        QByteArray written; // what the chosen file holds afterwards
+    } cases[] = {
+        {"empty text: no dialog", [](QPlainTextEdit *) {}, former, false,
+         "Veuillez entrer le texte à enregistrer dans un fichier.", MessageIcon::Information, "ancien"},
+        {"cancelled dialog", [](QPlainTextEdit *t) { QTest::keyClicks(t, "abc"); }, std::nullopt, true, QString(),
+         MessageIcon::None, "ancien"},
+        {"typed lines end with CR LF",
+         [](QPlainTextEdit *t) {
+             QTest::keyClicks(t, "Ligne 1");
+             QTest::keyClick(t, Qt::Key_Return);
+             QTest::keyClicks(t, "Ligne 2");
+             QTest::keyClick(t, Qt::Key_Return);
+         },
+         former, true, "Le texte a été enregistré dans un fichier avec succès.", MessageIcon::Information,
+         "Ligne 1\r\nLigne 2\r\n"},
+        {"pasted accents, euro and no-break space",
+         [](QPlainTextEdit *t) { t->insertPlainText(QStringLiteral("Été\n12\u00A0€ œuvre ÿ")); }, former, true,
+         "Le texte a été enregistré dans un fichier avec succès.", MessageIcon::Information,
+         "\xC9t\xE9\r\n12\xA0\x80 \x9Cuvre \xFF"},
+        {"unwritable place", [](QPlainTextEdit *t) { QTest::keyClicks(t, "abc"); }, folder.file("absent/Source"), true,
+         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'enregistrement du texte dans un fichier.",
+         MessageIcon::Error, "ancien"},
+        {"character outside the code page: no dialog",
+         [](QPlainTextEdit *t) { t->insertPlainText(QStringLiteral("Fait\nC'est ✓ !")); }, former, false,
+         "Le texte contient un caractère qui ne peut pas être enregistré dans un fichier texte : « ✓ ».\r\n\r\n"
+         "Veuillez le remplacer ou le supprimer.",
+         MessageIcon::Information, "ancien"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("Source", "ancien");
+        window.load();
+        c.type(window.tIn());
+        const QString typed = window.tIn()->toPlainText();
+        dialogs.calls.clear();
+        dialogs.answers = {c.chosen};
+        window.button("bSave")->click();
+        ASSERT_EQ(dialogs.calls.size(), c.dialogOpens ? 1 : 0);
+        if (c.dialogOpens) {
+            const FileDialogRequest &request = dialogs.calls[0].request;
+            EXPECT_EQ(dialogs.calls[0].kind, "save");
+            EXPECT_EQ(request.title, "Enregistrer sous...");
+            EXPECT_EQ(request.filter, Filter);
+            EXPECT_EQ(request.initialName, "Source");
+            EXPECT_EQ(request.flags, 34818u);
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+        } else {
+            const MessageRequest message = onlyMessage();
+            EXPECT_EQ(message.text, c.message);
+            EXPECT_EQ(message.icon, c.icon);
+        }
+        EXPECT_EQ(contents(former), c.written);
+        EXPECT_EQ(window.tIn()->toPlainText(), typed) << "the text stays";
+        EXPECT_EQ(window.lSourceFileName()->path(), "Aucun") << "the file is not chosen as source";
+    }
+    // The character that stops the save is selected for the user.
+    EXPECT_EQ(window.focusWidget(), window.tIn());
+    EXPECT_EQ(window.tIn()->textCursor().selectedText(), "✓");
+    EXPECT_EQ(folder.entries(), QStringList{"Source"});
+}
+
+TEST_F(CipherWindowTest, ClearAllBringsBackTheOpeningState)
+{
+    choose(folder.write("a.txt", "a"), folder.file("b.cfd"));
+    window.tKey()->setText("clé");
+    window.tIn()->setPlainText("texte");
+    window.pbProgressBar()->setValue(40);
+    window.button("bClose")->setFocus();
+    window.button("bClearAll")->click();
+    EXPECT_EQ(window.lSourceFileName()->path(), "Aucun");
+    EXPECT_EQ(window.lDestinationFileName()->text(), "Aucun");
+    EXPECT_FALSE(window.button("bDisplaySourceFile")->isEnabled());
+    EXPECT_FALSE(window.button("bDisplayDestinationFile")->isEnabled());
+    EXPECT_TRUE(window.tKey()->text().isEmpty());
+    EXPECT_TRUE(window.tIn()->toPlainText().isEmpty());
+    EXPECT_EQ(window.focusWidget(), window.tKey());
+    EXPECT_EQ(window.pbProgressBar()->value(), 40) << "the progress bar is not touched";
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    window.button("bClose")->click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(CipherWindowTest, DisplayShowsBytesAsWindowsCharacters)
+{
+    QByteArray high;
+    for (int b = 0x80; b <= 0xFE; ++b)
+        high.append(char(b));
+    QString expectedHigh = QString::fromUtf8("€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ");
+    for (int c = 0xA0; c <= 0xFE; ++c)
+        expectedHigh.append(QChar(c));
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString shown;
+    } cases[] = {
+        {"bytes 0x80 to 0xFE", folder.write("haut.cfd", high), expectedHigh},
+        {"text with its lines", folder.write("lignes.txt", "Un\r\nDeux\r\n\r\nTrois"), "Un\nDeux\n\nTrois"},
+        {"lone CR and LF end lines too", folder.write("mixte.txt", "a\rb\nc"), "a\nb\nc"},
+        {"file not yet written", folder.file("pas encore.cfd"), ""},
+        {"a folder", folder.path(), ""},
+    };
+    DisplayDialogBox box;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        box.load(c.path);
+        EXPECT_EQ(box.tText()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), c.shown);
+        EXPECT_FALSE(box.lCutNotice()->isVisibleTo(&box));
+    }
+    EXPECT_TRUE(box.tText()->isReadOnly());
+    EXPECT_TRUE(box.tText()->textInteractionFlags() & Qt::TextSelectableByKeyboard) << "the user can select and copy";
+    EXPECT_EQ(box.windowTitle(), "Affichage du texte en clair/texte chiffré");
+    EXPECT_EQ(box.fFrame()->title(), "Texte en clair/texte chiffré");
+
+    // A file too large to show whole: its start, and a plain word about the rest.
+    const QString large = folder.write("grand.cfd", QByteArray("\x80\xE9", 2).repeated(2000));
+    box.load(large, 1000);
+    EXPECT_EQ(box.tText()->toPlainText(), QStringLiteral("€é").repeated(500));
+    EXPECT_TRUE(box.lCutNotice()->isVisibleTo(&box));
+    EXPECT_EQ(box.lCutNotice()->text(), QStringLiteral("Fichier trop long pour être affiché en entier : seuls les "
+                                                       "1\u202F000 premiers octets (sur 4\u202F000) sont affichés."));
+    box.load(folder.file("haut.cfd"), 1000);
+    EXPECT_FALSE(box.lCutNotice()->isVisibleTo(&box)) << "the word goes with the next file";
+}
+
+TEST_F(CipherWindowTest, WhatAUserSees)
+{
+    choose(folder.write("Lettre à Élodie.txt", "x"), folder.file("Lettre à Élodie.cfd"));
+    window.tIn()->setPlainText("Rendez-vous à la gare à midi.");
+    window.tKey()->setText("clé");
+    window.pbProgressBar()->setValue(35);
+    QTest::qWait(20);
+    velmora::test::saveScreenshot(&window, "cipher-window");
+    EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty())
+        << velmora::test::captionsCutOff(&window).join(", ").toStdString();
+
+    DisplayDialogBox box(&window);
+    box.load(folder.write("grand.cfd", QByteArray("Caf\xE9 cr\xE8me \x80\r\n").repeated(400)), 4096);
+    box.show();
+    QTest::qWait(20);
+    velmora::test::saveScreenshot(&box, "cipher-display");
+    EXPECT_TRUE(velmora::test::captionsCutOff(&box).isEmpty())
+        << velmora::test::captionsCutOff(&box).join(", ").toStdString();
+    box.bClose()->click();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+} // namespace
