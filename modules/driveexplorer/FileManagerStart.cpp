@@ -1,0 +1,73 @@
+#include "FileManagerStart.h"
+
+#include "ExecuteFichier.h"
+
+#include <QProcess>
+
+namespace velmora::driveopen {
+
+namespace {
+
+struct DesktopFileManager
+{
+    const char *desktop;
+    const char *program;
+};
+
+// Each desktop's own file manager; Cinnamon and Budgie keep the ones they ship with.
+constexpr DesktopFileManager DesktopFileManagers[] = {
+    {"GNOME", "nautilus"}, {"KDE", "dolphin"},   {"XFCE", "thunar"},    {"LXQt", "pcmanfm-qt"},
+    {"MATE", "caja"},      {"X-Cinnamon", "nemo"}, {"Cinnamon", "nemo"}, {"LXDE", "pcmanfm"},
+    {"Budgie", "nautilus"}, {"Pantheon", "io.elementary.files"},
+};
+
+// When the desktop's own is missing: the user's choice of file manager, then any other.
+const char *const Others[] = {"xdg-open", "nautilus", "dolphin", "thunar", "pcmanfm-qt", "caja", "nemo", "pcmanfm"};
+
+} // namespace
+
+QString SystemProgramStarter::findProgram(const QString &name) const
+{
+    return ExécuteFichier::findInPath(name);
+}
+
+bool SystemProgramStarter::startDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QStringList fileManagerCandidates(const QString &currentDesktop)
+{
+    QStringList candidates;
+    for (const QString &desktop : currentDesktop.split(u':', Qt::SkipEmptyParts)) {
+        for (const DesktopFileManager &known : DesktopFileManagers) {
+            const QString program = QString::fromLatin1(known.program);
+            if (desktop.compare(QLatin1String(known.desktop), Qt::CaseInsensitive) == 0 && !candidates.contains(program))
+                candidates.append(program);
+        }
+    }
+    for (const char *other : Others) {
+        const QString program = QString::fromLatin1(other);
+        if (!candidates.contains(program))
+            candidates.append(program);
+    }
+    return candidates;
+}
+
+std::optional<StartedFileManager> openInFileManager(ProgramStarter &starter, const QString &currentDesktop,
+                                                    const QString &folder)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    for (const QString &candidate : fileManagerCandidates(currentDesktop)) {
+        const QString program = starter.findProgram(candidate);
+        if (program.isEmpty())
+            continue;
+        const QStringList arguments{folder};
+        if (starter.startDetached(program, arguments))
+            return StartedFileManager{program, arguments};
+    }
+    return std::nullopt;
+}
+
+} // namespace velmora::driveopen

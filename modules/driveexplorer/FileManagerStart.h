@@ -1,0 +1,45 @@
+#pragma once
+// How DriveOpen opens a drive: the desktop's file manager started on the drive's mount point as a
+// plain process (no shell, so a mount point with blanks or shell characters travels as one
+// argument), without waiting. The file managers of the running desktop come first, then the user's
+// default through xdg-open, then the other desktops' file managers; the first one found starts.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velmora::driveopen {
+
+// The seam for starting programs: the system's in the program, a scripted one in tests.
+class ProgramStarter
+{
+public:
+    virtual ~ProgramStarter() = default;
+    // The executable file a bare program name names in PATH, or an empty text.
+    [[nodiscard]] virtual QString findProgram(const QString &name) const = 0;
+    // Starts the program with these arguments and does not wait; true when it started.
+    [[nodiscard]] virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+};
+
+class SystemProgramStarter final : public ProgramStarter
+{
+public:
+    QString findProgram(const QString &name) const override;
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+};
+
+// The file managers to try, in order, under the running desktop (XDG_CURRENT_DESKTOP, a
+// colon-separated list such as "ubuntu:GNOME").
+[[nodiscard]] QStringList fileManagerCandidates(const QString &currentDesktop);
+
+struct StartedFileManager
+{
+    QString program; // the executable that started
+    QStringList arguments;
+};
+
+// Starts the first file manager found on the folder; one that is found but fails to start gives
+// way to the next. nullopt when none started.
+[[nodiscard]] std::optional<StartedFileManager> openInFileManager(ProgramStarter &starter, const QString &currentDesktop,
+                                                                  const QString &folder);
+
+} // namespace velmora::driveopen

@@ -1,0 +1,18 @@
+#include "FileManagerStart.h"
+#include "Fenetre.h"
+#include "MountedDrives.h"
+#include "SuiteApplication.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    velmora::initSuiteApplication(app, QStringLiteral("DriveOpen"));
+    velmora::LinuxMountedDrives drives;
+    velmora::driveopen::SystemProgramStarter programs;
+    velmora::driveopen::Fenêtre window({drives, programs}, QDir::currentPath(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    window.show();
+    return app.exec();
+}
