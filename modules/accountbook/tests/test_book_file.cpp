@@ -1,0 +1,191 @@
+// The .ccp file: the example book byte for byte both ways, the layouts the field reader accepts,
+// the reader's refusals and failures with what stays in the book, and saves that fail.
+#include "AccountBookFile.h"
+#include "BookFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora::accountbook;
+using namespace velmora::accountbook::test;
+
+namespace {
+
+const std::vector<OperationRow> Sentinel = {{"01/01/2000", "avant", "+ 1", "1"}};
+
+std::unique_ptr<AccountBook> bookWith(const std::vector<OperationRow> &rows)
+{
+    auto book = std::make_unique<AccountBook>();
+    book->replaceRows(rows);
+    return book;
+}
+
+} // namespace
+
+TEST(AccountBookFileTest, ExampleBookIsWrittenByteForByteAndReadBack)
+{
+    // Entered as the entry dialogs enter it.
+    AccountBook entered;
+    entered.insertOperation("03/01/2005", "Salaire", "+ 1500");
+    entered.insertOperation("05/01/2005", "Loyer \"janvier\"", "- 450,5");
+    entered.insertOperation("10/01/2005", "Aucune", "- 20,25");
+    EXPECT_EQ(accountBookBytes(entered), ExampleBytes);
+
+    const QString path = freshFolder("example") + "/Comptes été.ccp";
+    ASSERT_TRUE(writeAccountBook(path, entered));
+    EXPECT_EQ(readBytes(path), ExampleBytes);
+
+    auto read = bookWith(Sentinel);
+    EXPECT_EQ(readAccountBook(path, *read), ReadOutcome::Read);
+    EXPECT_EQ(read->rows(), ExampleRows);
+}
+
+TEST(AccountBookFileTest, TextsRoundTrip)
+{
+    struct Case
+    {
+        const char *name;
+        QString description;
+        QByteArray stored;
+        QString readBack;
+    } cases[] = {
+        {"double quotes", "dit \"oui\"", "\"dit %QUOTATION_MARK%oui%QUOTATION_MARK%\"", "dit \"oui\""},
+        {"the escape typed by the user", "a%QUOTATION_MARK%b", "\"a%QUOTATION_MARK%b\"", "a\"b"},
+        {"commas", "un, deux, trois", "\"un, deux, trois\"", "un, deux, trois"},
+        {"blanks kept", "   ", "\"   \"", "   "},
+        {"Windows-1252 letters", "Dépôt œuvre 12 €", "\"D\xe9p\xf4t \x9cuvre 12 \x80\"", "Dépôt œuvre 12 €"},
+        {"characters the code page lacks", "Ω 😀 ok", "\"? ? ok\"", "? ? ok"},
+    };
+    const QString folder = freshFolder("texts");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountBook book;
+        book.insertOperation("03/01/2005", c.description, "+ 1");
+        const QByteArray bytes = accountBookBytes(book);
+        EXPECT_TRUE(bytes.contains("\r\n" + c.stored + "\r\n")) << bytes.toStdString();
+        const QString path = folder + "/book.ccp";
+        ASSERT_TRUE(writeAccountBook(path, book));
+        AccountBook read;
+        ASSERT_EQ(readAccountBook(path, read), ReadOutcome::Read);
+        ASSERT_EQ(read.count(), 1);
+        EXPECT_EQ(read.row(0).description, c.readBack);
+    }
+}
+
+TEST(AccountBookFileTest, EmptyBookIsTwoLines)
+{
+    AccountBook empty;
+    EXPECT_EQ(accountBookBytes(empty), "\"Carnet de comptes Velmora\"\r\n0\r\n");
+    const QString path = freshFolder("empty") + "/vide.ccp";
+    ASSERT_TRUE(writeAccountBook(path, empty));
+    auto read = bookWith(Sentinel);
+    EXPECT_EQ(readAccountBook(path, *read), ReadOutcome::Read);
+    EXPECT_EQ(read->count(), 0);
+}
+
+TEST(AccountBookFileTest, LayoutsThatSplitIntoTheSameFieldsReadAlike)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"fields on one line separated by commas",
+         "\"Carnet de comptes Velmora\",1,\"03/01/2005\",\"Salaire\",\"+ 1500\",\"0\""},
+        {"LF line ends", "\"Carnet de comptes Velmora\"\n1\n\"03/01/2005\"\n\"Salaire\"\n\"+ 1500\"\n\"0\"\n"},
+        {"CR line ends", "\"Carnet de comptes Velmora\"\r1\r\"03/01/2005\"\r\"Salaire\"\r\"+ 1500\"\r\"0\"\r"},
+        {"leading spaces and junk after closing quotes",
+         "  \"Carnet de comptes Velmora\" x\r\n   1\r\n \"03/01/2005\"zz\r\n\"Salaire\",\"+ 1500\"\r\n9"},
+        {"unquoted texts", "\"Carnet de comptes Velmora\"\r\n1\r\n03/01/2005\r\nSalaire\r\n+ 1500\r\n\r\n"},
+        {"fields after the last row ignored",
+         "\"Carnet de comptes Velmora\"\r\n1\r\n\"03/01/2005\"\r\n\"Salaire\"\r\n\"+ 1500\"\r\n\"1\"\r\n\"extra\""},
+    };
+    const QString path = freshFolder("layouts") + "/book.ccp";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.bytes);
+        AccountBook read;
+        ASSERT_EQ(readAccountBook(path, read), ReadOutcome::Read);
+        EXPECT_EQ(read.rows(), std::vector<OperationRow>({{"03/01/2005", "Salaire", "+ 1500", "1500"}}));
+    }
+}
+
+TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
+{
+    const QByteArray header = "\"Carnet de comptes Velmora\"\r\n";
+    const QByteArray row1 = "\"05/01/2005\"\r\n\"b\"\r\n\"- 5\"\r\n\"99\"\r\n";
+    const QByteArray row2 = "\"03/01/2005\"\r\n\"a\"\r\n\"+ 10\"\r\n\"98\"\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes; // "<absent>" for no file at all
+        ReadOutcome outcome;
+        std::vector<OperationRow> rows;
+    } cases[] = {
+        {"header in another case", "\"carnet de comptes Velmora\"\r\n0\r\n", ReadOutcome::NotABook, Sentinel},
+        {"header with a trailing blank", "\"Carnet de comptes Velmora \"\r\n0\r\n", ReadOutcome::NotABook, Sentinel},
+        {"not a book at all", "PK\x03\x04 binaire, sans guillemets", ReadOutcome::NotABook, Sentinel},
+        {"missing file", "<absent>", ReadOutcome::Unreadable, Sentinel},
+        {"empty file", "", ReadOutcome::Unreadable, Sentinel},
+        {"blanks only", "   ", ReadOutcome::Unreadable, Sentinel},
+        {"unclosed header quote", "\"Carnet de comptes Velmora", ReadOutcome::Unreadable, Sentinel},
+        {"header alone", header, ReadOutcome::Damaged, {}},
+        {"count not a number", header + "trois\r\n" + row1, ReadOutcome::Damaged, {}},
+        {"count beyond 32 bits", header + "4294967297\r\n" + row1, ReadOutcome::Damaged, {}},
+        {"count larger than the rows", header + "3\r\n" + row1 + row2, ReadOutcome::Damaged,
+         {{"05/01/2005", "b", "- 5", "99"}, {"03/01/2005", "a", "+ 10", "98"}}},
+        {"row cut after its description", header + "2\r\n" + row1 + "\"03/01/2005\"\r\n\"a\"\r\n",
+         ReadOutcome::Damaged, {{"05/01/2005", "b", "- 5", "99"}, {"03/01/2005", "a", "", ""}}},
+        {"row cut inside a quoted field", header + "1\r\n\"05/01/2005\"\r\n\"b", ReadOutcome::Damaged,
+         {{"05/01/2005", "", "", ""}}},
+        {"date that does not convert", header + "3\r\n" + row1 + row2 + "\"31/02/2005\"\r\n\"c\"\r\n\"+ 1\"\r\n\"0\"\r\n",
+         ReadOutcome::Damaged,
+         {{"03/01/2005", "a", "+ 10", "98"}, {"05/01/2005", "b", "- 5", "99"}, {"31/02/2005", "c", "+ 1", "0"}}},
+        {"amount that does not convert", header + "3\r\n" + row1 + row2 + "\"06/01/2005\"\r\n\"c\"\r\n\"+ 1.5\"\r\n\"0\"\r\n",
+         ReadOutcome::Damaged,
+         {{"03/01/2005", "a", "+ 10", "10"}, {"05/01/2005", "b", "- 5", "5"}, {"06/01/2005", "c", "+ 1.5", "0"}}},
+        {"operation shorter than two characters", header + "1\r\n\"05/01/2005\"\r\n\"b\"\r\n\"+\"\r\n\"0\"\r\n",
+         ReadOutcome::Damaged, {{"05/01/2005", "b", "+", "0"}}},
+        {"negative count", header + "-2\r\n" + row1, ReadOutcome::Read, {}},
+        {"count smaller than the rows", header + "1\r\n" + row1 + row2, ReadOutcome::Read,
+         {{"05/01/2005", "b", "- 5", "-5"}}},
+        {"rows out of order and wrong balances", header + "2\r\n" + row1 + row2, ReadOutcome::Read,
+         {{"03/01/2005", "a", "+ 10", "10"}, {"05/01/2005", "b", "- 5", "5"}}},
+    };
+    const QString path = freshFolder("failures") + "/Relevé.ccp";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.bytes != "<absent>")
+            writeBytes(path, c.bytes);
+        auto book = bookWith(Sentinel);
+        EXPECT_EQ(readAccountBook(path, *book), c.outcome);
+        EXPECT_EQ(book->rows(), c.rows);
+    }
+}
+
+TEST(AccountBookFileTest, MessagesOfTheFile)
+{
+    EXPECT_EQ(notABookMessage("/home/a/b.ccp"), "Impossible d'ouvrir le fichier : /home/a/b.ccp.\r\n\r\n"
+                                                "Ce n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.");
+    EXPECT_EQ(readErrorMessage(), "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.");
+    EXPECT_EQ(writeErrorMessage(),
+              "Erreur :\r\n\r\nUne erreur s'est produite lors de l'enregistrement du carnet de comptes.");
+}
+
+TEST(AccountBookFileTest, FailedSaveLeavesTheFormerFileWhole)
+{
+    const QString folder = freshFolder("failed-save");
+    const QString path = folder + "/Comptes.ccp";
+    writeBytes(path, ExampleBytes);
+    AccountBook big;
+    for (int i = 0; i < 2000; ++i)
+        big.insertOperation("03/01/2005", QString("Opération numéro %1").arg(i), "+ 1");
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(writeAccountBook(path, big));
+    }
+    EXPECT_EQ(readBytes(path), ExampleBytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Comptes.ccp"}) << "nothing left beside";
+    EXPECT_FALSE(writeAccountBook(folder + "/absent/Comptes.ccp", big));
+    EXPECT_FALSE(writeAccountBook(folder, big)) << "a folder is no book";
+}
