@@ -1,0 +1,115 @@
+// The start-up of DriveOpen and KeyFeeder against a bare Qt Widgets program that shows one empty
+// window. Built three times: as each module's start (suite set-up, window built and shown, then the
+// program ends) and as the timer that runs them side by side with the bare program, in turns, and
+// prints the medians and their ratios.
+#if defined(VELMORA_BENCH_SHOW_DRIVEOPEN) || defined(VELMORA_BENCH_SHOW_KEYFEEDER)
+
+#include "SuiteApplication.h"
+#include <QApplication>
+#include <QTimer>
+
+#ifdef VELMORA_BENCH_SHOW_DRIVEOPEN
+#include "Fenetre.h"
+#include "FileManagerStart.h"
+#include "MountedDrives.h"
+#include <QDir>
+#else
+#include "DragAndClipboard.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#endif
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+#ifdef VELMORA_BENCH_SHOW_DRIVEOPEN
+    velmora::initSuiteApplication(app, QStringLiteral("DriveOpen"));
+    velmora::LinuxMountedDrives drives;
+    velmora::driveopen::SystemProgramStarter programs;
+    velmora::driveopen::Fenêtre window({drives, programs}, QDir::currentPath(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+#else
+    velmora::initSuiteApplication(app, QStringLiteral("KeyFeeder"));
+    velmora::QtMessageBoxes messages;
+    velmora::QtClipboard clipboard;
+    velmora::QtDragSource drags;
+    velmora::keyfeeder::MainWindow window({messages, clipboard, drags});
+#endif
+    window.show();
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+#else
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double runMilliseconds(const QString &program)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() &&
+        environment.value(QStringLiteral("DISPLAY")).isEmpty() &&
+        environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    process.waitForFinished(60000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        std::fprintf(stderr, "%s ended with code %d\n", qPrintable(program), process.exitCode());
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    struct Program
+    {
+        const char *name;
+        const char *figure;
+        QString path;
+        std::vector<double> times;
+    } programs[] = {
+        {"bare", "drives_bare_qt_startup_ms", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare"), {}},
+        {"DriveOpen", "driveopen_startup_ms", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_driveopen"), {}},
+        {"KeyFeeder", "keyfeeder_startup_ms", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_keyfeeder"), {}},
+    };
+    for (Program &program : programs)
+        runMilliseconds(program.path); // warm the page cache
+    for (int round = 0; round < 31; ++round)
+        for (Program &program : programs)
+            program.times.push_back(runMilliseconds(program.path));
+
+    const double bare = median(programs[0].times);
+    for (const Program &program : programs) {
+        if (&program == &programs[0])
+            continue;
+        const double ms = median(program.times);
+        std::printf("%s: %.1f\n", program.figure, ms);
+        std::printf("module_startup_vs_bare_qt_%s: %.2f\n", program.name, ms / bare);
+    }
+    std::printf("%s: %.1f\n", programs[0].figure, bare);
+    std::fflush(stdout);
+    return 0;
+}
+
+#endif
