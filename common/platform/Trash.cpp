@@ -38,9 +38,9 @@ QStringList mountedVolumeTops()
 } // namespace
 
 FreedesktopTrash::FreedesktopTrash()
-    : FreedesktopTrash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), mountedVolumeTops(),
-                       ::getuid())
+    : FreedesktopTrash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), {}, ::getuid())
 {
+    m_mountedVolumes = true;
 }
 
 FreedesktopTrash::FreedesktopTrash(QString dataFolder, QStringList volumeTops, uid_t user)
@@ -55,7 +55,7 @@ QStringList FreedesktopTrash::trashFolders() const
     if (!m_dataFolder.isEmpty() && realFolder(m_dataFolder + QStringLiteral("/Trash"), st))
         folders.push_back(m_dataFolder + QStringLiteral("/Trash"));
     const QString uid = QString::number(m_user);
-    for (QString top : m_volumeTops) {
+    for (QString top : m_mountedVolumes ? mountedVolumeTops() : m_volumeTops) {
         if (top.endsWith(u'/'))
             top.chop(1);
         const QString shared = top + QStringLiteral("/.Trash");

@@ -20,7 +20,7 @@ public:
 class FreedesktopTrash : public Trash
 {
 public:
-    // The user's data folder and the mounted volumes of the system.
+    // The user's data folder and the volumes mounted when the trash is emptied.
     FreedesktopTrash();
     // Given places, for tests and for a user other than the one running the program.
     FreedesktopTrash(QString dataFolder, QStringList volumeTops, uid_t user);
@@ -33,6 +33,7 @@ public:
 private:
     QString m_dataFolder;
     QStringList m_volumeTops;
+    bool m_mountedVolumes = false; // read the mounted volumes at each use instead of m_volumeTops
     uid_t m_user;
 };
 

@@ -1,0 +1,184 @@
+// SweepSys and MemGauge benchmarks. Built three times:
+//  - VELMORA_SWEEP_ROLE 1 and 2: the program's own start-up of SweepSys or MemGauge (suite set-up,
+//    services, window shown), ending once the window is shown. MemGauge given "realtime <seconds>"
+//    instead moves its slider to the real-time setting, as a user would, and runs that long, then
+//    prints the CPU time it used from that moment and the time that passed.
+//  - VELMORA_SWEEP_ROLE 0: velmora_bench_sweep, which runs them and prints the figures.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+#if VELMORA_SWEEP_ROLE == 1
+#include "Fenetre.h"
+#include "RecentDocuments.h"
+#include "SuiteApplication.h"
+#include "TempFolder.h"
+#include "Trash.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    velmora::initSuiteApplication(app, QStringLiteral("SweepSys"));
+    velmora::FreedesktopRecentDocuments recent;
+    velmora::SystemTempFolder temp;
+    velmora::FreedesktopTrash trash;
+    velmora::cleaner::Fenêtre window({recent, temp, trash});
+    window.show();
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+#elif VELMORA_SWEEP_ROLE == 2
+#include "Fenetre.h"
+#include "MemoryStatus.h"
+#include "SuiteApplication.h"
+
+#include <QApplication>
+#include <QSlider>
+
+namespace {
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    velmora::initSuiteApplication(app, QStringLiteral("MemGauge"));
+    velmora::LinuxMemoryStatus status;
+    velmora::memory::Fenêtre window(status);
+    window.show();
+    const QStringList arguments = app.arguments();
+    if (arguments.size() < 3 || arguments[1] != QLatin1String("realtime")) {
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
+    const int milliseconds = int(arguments[2].toDouble() * 1000);
+    double cpuStart = 0;
+    QElapsedTimer wall;
+    QTimer::singleShot(0, &app, [&] {
+        window.slider1()->setValue(0);
+        cpuStart = cpuSeconds();
+        wall.start();
+        QTimer::singleShot(milliseconds, &app, &QCoreApplication::quit);
+    });
+    const int code = app.exec();
+    std::printf("%.6f %.6f\n", cpuSeconds() - cpuStart, wall.nsecsElapsed() / 1e9);
+    return code;
+}
+
+#else
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QProcessEnvironment benchEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() &&
+        environment.value(QStringLiteral("DISPLAY")).isEmpty() && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+// Runs the program to its end; the time it took, and its standard output.
+double runMilliseconds(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.setProcessEnvironment(benchEnvironment());
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setReadChannel(QProcess::StandardOutput);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (output)
+        *output = process.readAllStandardOutput();
+    const QByteArray errors = process.readAllStandardError();
+    for (const QByteArray &line : errors.split('\n'))
+        if (!line.isEmpty() && !line.contains("This plugin does not support"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        std::fprintf(stderr, "%s ended with code %d\n", qPrintable(program), process.exitCode());
+    return ms;
+}
+
+void moduleStartups()
+{
+    const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
+    const struct
+    {
+        const char *name;
+        QString program;
+    } modules[] = {{"SweepSys", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_SweepSys")},
+                   {"MemGauge", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_MemGauge")}};
+    runMilliseconds(bare);
+    for (const auto &module : modules)
+        runMilliseconds(module.program);
+    std::vector<double> bareTimes;
+    std::vector<std::vector<double>> moduleTimes(std::size(modules));
+    for (int i = 0; i < 31; ++i) {
+        bareTimes.push_back(runMilliseconds(bare));
+        for (size_t m = 0; m < std::size(modules); ++m)
+            moduleTimes[m].push_back(runMilliseconds(modules[m].program));
+    }
+    const double b = median(bareTimes);
+    std::printf("sweep_bare_qt_startup_ms: %.1f\n", b);
+    for (size_t m = 0; m < std::size(modules); ++m) {
+        const double t = median(moduleTimes[m]);
+        std::printf("startup_ms_%s: %.1f\n", modules[m].name, t);
+        std::printf("module_startup_vs_bare_qt_%s: %.2f\n", modules[m].name, t / b);
+    }
+    std::fflush(stdout);
+}
+
+void memGaugeRealTime()
+{
+    QByteArray output;
+    runMilliseconds(QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_MemGauge"), {QStringLiteral("realtime"), QStringLiteral("10")},
+                    &output);
+    const QList<QByteArray> figures = output.trimmed().split(' ');
+    bool cpuOk = false, wallOk = false;
+    const double cpu = figures.value(0).toDouble(&cpuOk);
+    const double wall = figures.size() > 1 ? figures[1].toDouble(&wallOk) : 0;
+    if (!cpuOk || !wallOk || wall <= 0) {
+        std::fprintf(stderr, "MemGauge real-time run printed no figures\n");
+        return;
+    }
+    std::printf("memgauge_realtime_cpu_percent: %.1f\n", 100 * cpu / wall);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList only = app.arguments().mid(1);
+    if (only.isEmpty() || only.contains(QStringLiteral("startup")))
+        moduleStartups();
+    if (only.isEmpty() || only.contains(QStringLiteral("memgauge")))
+        memGaugeRealTime();
+    return 0;
+}
+
+#endif
