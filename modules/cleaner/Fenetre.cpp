@@ -70,7 +70,6 @@ Fenêtre::Fenêtre(CleanerServices services, QWidget *parent)
 
     m_command1 = button(this, "Command1", QStringLiteral("&Nettoyer le système..."), twipsRect(2400, 3240, 2430, 345));
     m_command2 = button(this, "Command2", QStringLiteral("&Fermer"), twipsRect(4920, 3240, 1215, 345));
-    m_command1->setDefault(true);
     connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_command2, &QPushButton::clicked, this, &QWidget::close);
 

@@ -241,7 +241,7 @@ TEST(MemoryWindow, RenderedWithEveryCaptionWhole)
     Fenêtre w(status);
     w.show();
     w.refresh();
-    for (int value : {1, 0, 9, 16}) {
+    for (int value : {1, 0, 15, 16}) {
         w.slider1()->setValue(value);
         SCOPED_TRACE(value);
         EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
