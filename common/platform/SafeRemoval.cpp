@@ -19,12 +19,33 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The folders that are never emptied, wherever they are met: the file system root and the user's
+// home folder (a temporary folder set to /home must not take the home folder with it).
+std::vector<struct stat> protectedFolders()
+{
+    std::vector<struct stat> folders;
+    for (const QString &path : {QStringLiteral("/"), QDir::homePath()}) {
+        struct stat st;
+        if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0)
+            folders.push_back(st);
+    }
+    return folders;
+}
+
 class FolderEmptier
 {
 public:
-    FolderEmptier(const RemovalRules &rules, dev_t device)
-        : m_rules(rules), m_device(device)
+    FolderEmptier(const RemovalRules &rules, dev_t device, std::vector<struct stat> protectedFolders)
+        : m_rules(rules), m_device(device), m_protected(std::move(protectedFolders))
     {
+    }
+
+    bool isProtected(const struct stat &st) const
+    {
+        for (const struct stat &folder : m_protected)
+            if (sameFile(st, folder))
+                return true;
+        return false;
     }
 
     // Empties the open folder `dir`; false when it cannot be listed.
@@ -85,8 +106,8 @@ private:
 
     void removeFolder(int dir, const std::string &name, const struct stat &listed)
     {
-        if (listed.st_dev != m_device)
-            return; // another file system mounted here
+        if (listed.st_dev != m_device || isProtected(listed))
+            return; // another file system mounted here, or a folder never emptied
         int sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (sub < 0 && listed.st_uid == ::geteuid()) {
             // A folder of the user's own without read or search permission: give them back, as the
@@ -111,13 +132,8 @@ private:
 
     const RemovalRules &m_rules;
     const dev_t m_device;
+    const std::vector<struct stat> m_protected;
 };
-
-bool sameAsPath(const struct stat &st, const QString &path)
-{
-    struct stat other;
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &other) == 0 && sameFile(st, other);
-}
 
 } // namespace
 
@@ -145,11 +161,15 @@ bool emptyFolder(const QString &folder, const RemovalRules &rules, TopLink top)
     if (dir < 0)
         return false;
     struct stat st;
-    if (::fstat(dir, &st) != 0 || sameAsPath(st, QStringLiteral("/")) || sameAsPath(st, QDir::homePath())) {
+    if (::fstat(dir, &st) != 0) {
         ::close(dir);
         return false;
     }
-    FolderEmptier emptier(rules, st.st_dev);
+    FolderEmptier emptier(rules, st.st_dev, protectedFolders());
+    if (emptier.isProtected(st)) {
+        ::close(dir);
+        return false;
+    }
     const bool listed = emptier.empty(dir, true);
     ::close(dir);
     return listed;

@@ -3,7 +3,8 @@
 // reached relative to open folder handles: a symbolic link is removed as a link and never
 // followed, a folder swapped for something else between listing and opening is left alone, no
 // other file system mounted inside is entered, and the folder itself is never removed. The file
-// system root and the user's home folder are refused outright.
+// system root and the user's home folder are never emptied: refused as the folder, passed over
+// when met inside it.
 #include "TempFolder.h"
 
 #include <QString>

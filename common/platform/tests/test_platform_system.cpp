@@ -152,6 +152,20 @@ TEST(SafeRemoval, RefusedFolders)
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/lien")).isSymLink());
 }
 
+TEST(SafeRemoval, HomeFolderInsideTheEmptiedFolderIsPassedOver)
+{
+    const QString parent = freshFolder(QStringLiteral("home-parent"));
+    writeFile(parent + QStringLiteral("/maison/Documents/relevé.ccp"), "garder");
+    writeFile(parent + QStringLiteral("/autre.txt"));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(parent + QStringLiteral("/maison")));
+    const bool listed = emptyFolder(parent, RemovalRules(), TopLink::Refuse);
+    qputenv("HOME", home);
+    EXPECT_TRUE(listed);
+    EXPECT_FALSE(exists(parent + QStringLiteral("/autre.txt")));
+    EXPECT_EQ(readFile(parent + QStringLiteral("/maison/Documents/relevé.ccp")), "garder");
+}
+
 // A trash folder filled the way a file manager fills it, with entries that must not lead out.
 void fillTrash(const QString &trash, const QString &outside)
 {
