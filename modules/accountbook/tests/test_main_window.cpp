@@ -1,0 +1,469 @@
+// Ledgerly's main window: its layout and menus, the file commands through the states of a book
+// (new, named, changed), the save question and its answers, failed saves and reads, deletion,
+// printing, and what the user sees.
+#include "AccountBookFile.h"
+#include "Twips.h"
+#include "WidgetChecks.h"
+#include "WindowFixture.h"
+
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeView>
+
+using namespace velmora;
+using namespace velmora::accountbook;
+using namespace velmora::accountbook::test;
+
+namespace {
+
+const QString SaveQuestion =
+    "Voulez-vous enregistrer les modifications apportées au carnet de compte en cours d'édition ?";
+
+} // namespace
+
+TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
+{
+    EXPECT_EQ(window->windowTitle(), "Ledgerly");
+    EXPECT_EQ(window->client()->size(), twipsSize(9510, 6540));
+    EXPECT_TRUE(window->bookTitle().isEmpty());
+    EXPECT_TRUE(window->bookPath().isEmpty());
+    EXPECT_FALSE(window->modified());
+    EXPECT_FALSE(itemsEnabled());
+    EXPECT_EQ(window->listView()->geometry(), twipsRect(120, 1200, 9255, 4695));
+    const QHeaderView *header = window->listView()->header();
+    const double fractions[] = {0.1, 0.4, 0.15, 0.2};
+    const QStringList captions = {"Date", "Description", "Opération", "Solde"};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(header->sectionSize(c), twips(9255 * fractions[c]));
+        EXPECT_EQ(window->book().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
+    }
+
+    struct Item
+    {
+        const char *name;
+        const char *caption;
+        QKeySequence shortcut;
+    } items[] = {
+        {"miNew", "&Nouveau", QKeySequence("Ctrl+N")},
+        {"miOpen", "&Ouvrir...", QKeySequence("Ctrl+O")},
+        {"miSave", "&Enregistrer", QKeySequence()},
+        {"miSaveAs", "&Enregistrer sous...", QKeySequence("Ctrl+E")},
+        {"miPrint", "&Imprimer", QKeySequence("Ctrl+I")},
+        {"miClose", "&Fermer", QKeySequence("Ctrl+F")},
+        {"miDeleteOperation", "&Supprimer l'opération...", QKeySequence(Qt::Key_Delete)},
+        {"miAddition", "&Ajout...", QKeySequence(Qt::Key_F5)},
+        {"miWithdrawal", "&Retrait...", QKeySequence(Qt::Key_F6)},
+    };
+    for (const Item &item : items) {
+        SCOPED_TRACE(item.name);
+        QAction *action = window->action(item.name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+        EXPECT_EQ(action->shortcut(), item.shortcut);
+    }
+    QStringList menus;
+    for (QAction *menu : window->menuBar()->actions())
+        menus.append(menu->text());
+    EXPECT_EQ(menus, QStringList({"&Fichier", "&Edition", "&Opérations"}));
+}
+
+TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs)
+{
+    QStringList opened;
+    window->runDialog = [&](OperationWindow &dialog) { opened.append(dialog.objectName() + ":" + dialog.windowTitle()); };
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    EXPECT_EQ(opened, QStringList({"AdditionWindow:Ajout...", "WithdrawalWindow:Retrait..."}));
+}
+
+enum class Start { Empty, NewWithEntries, Named, NamedChanged };
+enum class Command { New, Close, Open };
+
+TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded)
+{
+    struct Case
+    {
+        const char *name;
+        Start start;
+        Command command;
+        QList<MessageAnswer> answers;
+        QList<std::optional<QString>> fileAnswers; // save dialog or open dialog answers, in order
+        int questions;
+        QStringList dialogs; // the kinds of file dialogs shown
+        bool discarded;      // emptied, closed or replaced
+        QString saved;       // the file written by the command ("" none)
+    } cases[] = {
+        {"new book closed, Yes asks for a file", Start::NewWithEntries, Command::Close, {MessageAnswer::Yes},
+         {"nouveau.ccp"}, 1, {"save"}, true, "nouveau.ccp"},
+        {"Yes then a cancelled save dialog still closes", Start::NewWithEntries, Command::Close,
+         {MessageAnswer::Yes}, {std::nullopt}, 1, {"save"}, true, ""},
+        {"No closes without saving", Start::NewWithEntries, Command::Close, {MessageAnswer::No}, {}, 1, {}, true, ""},
+        {"Cancel keeps the window", Start::NewWithEntries, Command::Close, {MessageAnswer::Cancel}, {}, 1, {}, false, ""},
+        {"named and changed, New saves in place", Start::NamedChanged, Command::New, {MessageAnswer::Yes}, {}, 1, {},
+         true, "livre.ccp"},
+        {"New with Cancel keeps everything", Start::NamedChanged, Command::New, {MessageAnswer::Cancel}, {}, 1, {},
+         false, ""},
+        {"New with No empties the book", Start::NewWithEntries, Command::New, {MessageAnswer::No}, {}, 1, {}, true, ""},
+        {"closing a saved book asks nothing", Start::Named, Command::Close, {}, {}, 0, {}, true, ""},
+        {"New on an empty book asks nothing", Start::Empty, Command::New, {}, {}, 0, {}, true, ""},
+        {"Open with Cancel shows no open dialog", Start::NamedChanged, Command::Open, {MessageAnswer::Cancel}, {}, 1,
+         {}, false, ""},
+        {"Open with No replaces the book", Start::NamedChanged, Command::Open, {MessageAnswer::No}, {"autre.ccp"}, 1,
+         {"open"}, true, ""},
+        {"Open with Yes saves first", Start::NamedChanged, Command::Open, {MessageAnswer::Yes}, {"autre.ccp"}, 1,
+         {"open"}, true, "livre.ccp"},
+        {"Open of a saved book asks nothing", Start::Named, Command::Open, {}, {"autre.ccp"}, 0, {"open"}, true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = freshFolder("question");
+        writeBytes(folder + "/autre.ccp", ExampleBytes);
+        window = makeWindow();
+        messages = {};
+        files = {};
+        if (c.start != Start::Empty)
+            enter(true, "02/01/2005", "100", "premier");
+        if (c.start == Start::Named || c.start == Start::NamedChanged) {
+            files.answers = {folder + "/livre.ccp"};
+            window->saveAsCommand();
+            QFile::remove(folder + "/livre.ccp");
+        }
+        if (c.start == Start::NamedChanged)
+            enter(false, "03/01/2005", "5", "second");
+        const int rowsBefore = window->book().count();
+        const QString titleBefore = window->bookTitle();
+        messages.shown.clear();
+        files.calls.clear();
+        messages.answers = c.answers;
+        for (const std::optional<QString> &answer : c.fileAnswers)
+            files.answers.append(answer ? std::optional<QString>(folder + "/" + *answer) : std::nullopt);
+
+        bool closed = false;
+        switch (c.command) {
+        case Command::New:
+            window->newCommand();
+            break;
+        case Command::Close:
+            closed = window->close();
+            break;
+        case Command::Open:
+            window->openCommand();
+            break;
+        }
+
+        EXPECT_EQ(questions(), c.questions);
+        for (const MessageRequest &request : messages.shown) {
+            EXPECT_EQ(request.text, SaveQuestion);
+            EXPECT_EQ(request.caption, "Ledgerly");
+            EXPECT_EQ(request.buttons, MessageButtons::YesNoCancel);
+        }
+        QStringList dialogs;
+        for (const auto &call : files.calls)
+            dialogs.append(call.kind);
+        EXPECT_EQ(dialogs, c.dialogs);
+        for (const auto &call : files.calls)
+            if (call.kind == "save")
+                EXPECT_EQ(call.request.initialName, "Carnet de comptes");
+        if (c.saved.isEmpty()) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"autre.ccp"});
+        } else {
+            AccountBook written;
+            ASSERT_EQ(readAccountBook(folder + "/" + c.saved, written), ReadOutcome::Read);
+            EXPECT_EQ(written.count(), rowsBefore);
+        }
+        switch (c.command) {
+        case Command::Close:
+            EXPECT_EQ(closed, c.discarded);
+            EXPECT_EQ(window->isVisible(), !c.discarded);
+            break;
+        case Command::New:
+            EXPECT_EQ(window->book().count(), c.discarded ? 0 : rowsBefore);
+            EXPECT_EQ(window->bookTitle(), c.discarded ? QString() : titleBefore);
+            EXPECT_EQ(window->modified(), !c.discarded);
+            EXPECT_EQ(itemsEnabled(), !c.discarded);
+            break;
+        case Command::Open:
+            EXPECT_EQ(window->bookTitle(), c.discarded ? "autre.ccp" : titleBefore);
+            EXPECT_EQ(descriptions().contains("Salaire"), c.discarded);
+            EXPECT_EQ(window->modified(), !c.discarded);
+            break;
+        }
+    }
+}
+
+TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave)
+{
+    const QByteArray header = "\"Carnet de comptes Velmora\"\r\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString message; // "%1" stands for the path
+        QStringList rows;
+        bool named;    // the opened file's name, or: unnamed (damaged) / unchanged (refused)
+        bool unchanged;
+        bool modified;
+    } cases[] = {
+        {"a book", ExampleBytes, "", {"Salaire", "Loyer \"janvier\"", "Aucune"}, true, false, false},
+        {"an empty book", header + "0\r\n", "", {}, true, false, false},
+        {"a wrong header", "\"Carnet de comptes velmora\"\r\n0\r\n",
+         "Impossible d'ouvrir le fichier : %1.\r\n\r\nCe n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.",
+         {"avant", "ajout"}, false, true, true},
+        {"an empty file", "", "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.",
+         {"avant", "ajout"}, false, true, true},
+        {"a count larger than the rows", header + "2\r\n\"03/01/2005\"\r\n\"lu\"\r\n\"+ 1\"\r\n\"1\"\r\n",
+         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.", {"lu"}, false, false,
+         true},
+        {"a count that is no number", header + "x\r\n",
+         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.", {}, false, false,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = freshFolder("open");
+        const QString former = folder + "/ancien.ccp";
+        const QString path = folder + "/Relevé.ccp";
+        writeBytes(path, c.bytes);
+        window = makeWindow();
+        messages = {};
+        files = {};
+        // A named book with unsaved changes, kept by answering No to the save question.
+        enter(true, "01/01/2005", "7", "avant");
+        files.answers = {former};
+        window->saveAsCommand();
+        const QByteArray formerBytes = readBytes(former);
+        enter(false, "02/01/2005", "1", "ajout");
+        ASSERT_TRUE(window->modified());
+        messages.answers = {MessageAnswer::No};
+        files.answers = {path};
+        window->openCommand();
+
+        ASSERT_EQ(files.calls.size(), 2);
+        const FileDialogRequest &request = files.calls.last().request;
+        EXPECT_EQ(request.title, "Ouvrir...");
+        EXPECT_EQ(request.filter, "Carnets de comptes Velmora (*.ccp)|*.ccp");
+        EXPECT_EQ(request.initialName, "");
+        EXPECT_EQ(request.flags, 6148u);
+        QStringList shown;
+        for (const MessageRequest &m : messages.shown)
+            if (m.icon == MessageIcon::Error) {
+                shown.append(m.text);
+                EXPECT_EQ(m.caption, "Ledgerly");
+                EXPECT_EQ(m.buttons, MessageButtons::Ok);
+            }
+        EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{QString(c.message).replace("%1", path)});
+        EXPECT_EQ(descriptions(), c.rows);
+        EXPECT_EQ(window->bookTitle(), c.named ? "Relevé.ccp" : c.unchanged ? "ancien.ccp" : "");
+        EXPECT_EQ(window->bookPath(), c.named ? path : c.unchanged ? former : "");
+        EXPECT_EQ(window->modified(), c.modified);
+        EXPECT_EQ(itemsEnabled(), !c.rows.isEmpty());
+        if (!c.rows.isEmpty())
+            EXPECT_EQ(window->selectedRow(), c.rows.size() - 1);
+
+        // A later save never writes into the file that could not be read whole.
+        const QByteArray opened = readBytes(path);
+        files.calls.clear();
+        files.answers = {std::nullopt};
+        window->saveCommand();
+        EXPECT_EQ(files.calls.size(), c.named || c.unchanged ? 0 : 1);
+        EXPECT_EQ(readBytes(path), opened);
+        if (c.unchanged)
+            EXPECT_NE(readBytes(former), formerBytes) << "the unchanged book saves into its own file";
+    }
+}
+
+TEST_F(WindowTest, SaveAsNamesTheBookAndSaveWritesThereWithoutADialog)
+{
+    const QString folder = freshFolder("saveas");
+    enter(true, "03/01/2005", "1500", "Salaire");
+    enter(false, "05/01/2005", "450,5", "Loyer \"janvier\"");
+    enter(false, "10/01/2005", "20,25", "");
+    EXPECT_TRUE(window->modified());
+    EXPECT_TRUE(itemsEnabled());
+
+    files.answers = {folder + "/sans extension"};
+    window->saveAsCommand();
+    ASSERT_EQ(files.calls.size(), 1);
+    const FileDialogRequest &request = files.calls[0].request;
+    EXPECT_EQ(files.calls[0].kind, "save");
+    EXPECT_EQ(request.title, "Enregistrer sous...");
+    EXPECT_EQ(request.initialName, "Carnet de comptes");
+    EXPECT_EQ(request.filter, "Carnets de comptes Velmora (*.ccp)|*.ccp");
+    EXPECT_EQ(request.flags, 34818u);
+    EXPECT_EQ(readBytes(folder + "/sans extension"), ExampleBytes);
+    EXPECT_EQ(window->bookTitle(), "sans extension");
+    EXPECT_FALSE(window->modified());
+
+    enter(true, "11/01/2005", "1", "de plus");
+    window->saveCommand();
+    EXPECT_EQ(files.calls.size(), 1) << "no dialog for a named book";
+    EXPECT_FALSE(window->modified());
+    AccountBook written;
+    ASSERT_EQ(readAccountBook(folder + "/sans extension", written), ReadOutcome::Read);
+    EXPECT_EQ(written.count(), 4);
+
+    files.answers = {std::nullopt};
+    window->saveAsCommand();
+    EXPECT_EQ(window->bookTitle(), "sans extension") << "a cancelled dialog changes nothing";
+}
+
+TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile)
+{
+    const QString folder = freshFolder("failed");
+    const QString path = folder + "/Comptes.ccp";
+    writeBytes(path, ExampleBytes);
+    files.answers = {path};
+    window->openCommand();
+    for (int i = 0; i < 300; ++i)
+        window->book().insertOperation("11/01/2005", QString("Opération %1").arg(i), "+ 1");
+    window->SetModified(true);
+    const QString writeError = "Erreur :\r\n\r\nUne erreur s'est produite lors de l'enregistrement du carnet de comptes.";
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> command;
+        QList<MessageAnswer> answers;
+        bool stillOpen;
+    } cases[] = {
+        {"Save", [&] { window->saveCommand(); }, {}, true},
+        {"Save as the same file", [&] {
+             files.answers = {path};
+             window->saveAsCommand();
+         }, {}, true},
+        {"Save as another file", [&] {
+             files.answers = {folder + "/autre.ccp"};
+             window->saveAsCommand();
+         }, {}, true},
+        {"Yes to the question on closing", [&] { window->close(); }, {MessageAnswer::Yes}, true},
+        {"Yes to the question on New", [&] { window->newCommand(); }, {MessageAnswer::Yes}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        messages.answers = c.answers;
+        {
+            FileSizeLimit limit(2048);
+            c.command();
+        }
+        QStringList errors;
+        for (const MessageRequest &m : messages.shown)
+            if (m.icon == MessageIcon::Error)
+                errors.append(m.text);
+        EXPECT_EQ(errors, QStringList{writeError});
+        EXPECT_EQ(readBytes(path), ExampleBytes);
+        EXPECT_FALSE(QFile::exists(folder + "/autre.ccp"));
+        EXPECT_TRUE(window->modified());
+        EXPECT_EQ(window->bookTitle(), "Comptes.ccp");
+        EXPECT_EQ(window->bookPath(), path);
+        EXPECT_EQ(window->book().count(), 303);
+        EXPECT_EQ(window->isVisible(), c.stillOpen);
+    }
+}
+
+TEST_F(WindowTest, DeleteRemovesTheSelectedRow)
+{
+    // Nothing to delete.
+    window->deleteCommand();
+    QTest::keyClick(window->listView(), Qt::Key_Delete);
+    EXPECT_EQ(window->book().count(), 0);
+    EXPECT_FALSE(window->modified());
+
+    const QString folder = freshFolder("delete");
+    const QString path = folder + "/b.ccp";
+    enter(true, "01/01/2005", "100", "a");
+    enter(false, "02/01/2005", "10", "b");
+    enter(true, "03/01/2005", "1", "c");
+    files.answers = {path};
+    window->saveAsCommand();
+    const QByteArray saved = readBytes(path);
+
+    window->listView()->clearSelection();
+    window->deleteCommand();
+    EXPECT_EQ(window->book().count(), 3) << "no selected row, nothing deleted";
+
+    window->selectRow(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->listView()->setFocus();
+    QTest::keyClick(window->listView(), Qt::Key_Delete);
+    EXPECT_EQ(descriptions(), QStringList({"a", "c"}));
+    EXPECT_EQ(window->book().row(1).balance, "101");
+    EXPECT_TRUE(window->modified());
+    EXPECT_TRUE(itemsEnabled());
+    EXPECT_EQ(window->selectedRow(), 1);
+
+    window->deleteCommand();
+    window->deleteCommand();
+    EXPECT_EQ(window->book().count(), 0);
+    EXPECT_FALSE(window->modified()) << "an emptied book is not marked modified";
+    EXPECT_FALSE(itemsEnabled());
+    messages.shown.clear();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(readBytes(path), saved);
+}
+
+TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
+{
+    printers.installed = {"Bureau", "Laser"};
+    printers.current = {"Bureau", "PCL", "usb", 0};
+    enter(true, "03/01/2005", "1500", "Salaire");
+
+    printerDialog.answers = {std::nullopt};
+    window->printCommand();
+    EXPECT_TRUE(printers.jobs.isEmpty()) << "cancelled: nothing printed";
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    printerDialog.answers = {PrinterChoice{"laser", 3}};
+    window->printCommand();
+    ASSERT_EQ(printers.jobs.size(), 1);
+    const RecordedJob &job = *printers.jobs[0];
+    EXPECT_TRUE(job.ended);
+    EXPECT_EQ(job.printerName, "Laser");
+    EXPECT_EQ(job.copies, 3);
+    QStringList texts;
+    for (const PrintedItem &item : job.pages[0].items)
+        texts.append(item.text);
+    EXPECT_TRUE(texts.contains("Carnet de comptes Velmora : Sans nom"));
+    EXPECT_TRUE(texts.contains("Page imprimée le 15/01/2005 à 14:07:52 par Velmora Kestrel (© 2005-2026 Velmora Software)"));
+    EXPECT_TRUE(texts.contains("Salaire"));
+
+    files.answers = {freshFolder("print") + "/Comptes 2005.ccp"};
+    window->saveAsCommand();
+    printerDialog.answers = {std::nullopt, PrinterChoice{"Laser", 1}};
+    window->printCommand();
+    window->printCommand();
+    ASSERT_EQ(printerDialog.requests.size(), 4);
+    EXPECT_EQ(printerDialog.requests[2].printerName, "Laser") << "the chosen printer stays current";
+    EXPECT_EQ(printerDialog.requests[3].copies, 1);
+    ASSERT_EQ(printers.jobs.size(), 2);
+    texts.clear();
+    for (const PrintedItem &item : printers.jobs[1]->pages[0].items)
+        texts.append(item.text);
+    EXPECT_TRUE(texts.contains("Carnet de comptes Velmora : Comptes 2005.ccp"));
+}
+
+TEST_F(WindowTest, EveryCaptionShowsWhole)
+{
+    enter(true, "03/01/2005", "1500", "Salaire de janvier");
+    enter(false, "05/01/2005", "450,5", "Loyer \"janvier\"");
+    enter(false, "10/01/2005", "20,25", "");
+    QApplication::processEvents();
+    EXPECT_EQ(velmora::test::captionsCutOff(window.get()), QStringList());
+    velmora::test::saveScreenshot(window.get(), "Ledgerly_MainWindow");
+
+    AdditionWindow addition(*window);
+    WithdrawalWindow withdrawal(*window);
+    for (OperationWindow *dialog : {static_cast<OperationWindow *>(&addition), static_cast<OperationWindow *>(&withdrawal)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_EQ(velmora::test::captionsCutOff(dialog), QStringList());
+        velmora::test::saveScreenshot(dialog, "Ledgerly_" + dialog->objectName());
+        dialog->close();
+    }
+}
