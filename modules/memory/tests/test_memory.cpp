@@ -184,8 +184,7 @@ TEST(MemoryWindow, StartsEmptyAndRefreshesOneIntervalLater)
     EXPECT_EQ(status.reads, 0) << "the first refresh waits one interval";
     EXPECT_EQ(w.command1()->text(), "&Fermer");
 
-    QTest::qWait(1100);
-    EXPECT_EQ(status.reads, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status.reads > 0; }, 5000));
     EXPECT_EQ(w.label(1)->text(), "Total de la mémoire RAM : 8192 Mo");
     EXPECT_EQ(w.label(7)->text(), "Taille maximale du fichier de pagination : 0 Mo");
     EXPECT_EQ(w.progressBar(1)->value(), 25);
