@@ -97,8 +97,11 @@ public:
     {
         const unsigned char *stream = m_bytes.get() + m_phase;
         for (qint64 i = 0; i < size; ++i) {
-            const unsigned sum = unsigned(data[i]) + stream[i];
-            data[i] = static_cast<unsigned char>(sum >= 255 ? sum - 255 : sum);
+            // (b + t) mod 255 in byte arithmetic: when b + t reaches 255, b + t − 255 is the byte
+            // sum plus one, modulo 256. Written so, the loop runs on 16 or 32 bytes at a time.
+            const unsigned char b = data[i];
+            const unsigned char t = stream[i];
+            data[i] = static_cast<unsigned char>(b + t + (b >= static_cast<unsigned char>(255 - t)));
         }
         m_phase = (m_phase + size) % m_period;
     }

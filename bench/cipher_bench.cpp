@@ -1,0 +1,147 @@
+// The file cipher against a plain user-space copy: a 512 MiB file, read from the page cache, is
+// encrypted, decrypted and copied by `dd bs=1M` in turn, several rounds, in one run; each figure
+// takes the quickest round. The files live
+// in a temporary folder in memory (/dev/shm) when there is room, so that the figures measure the
+// work on the bytes rather than the disk of the moment; elsewhere the copy is flushed to disk
+// (conv=fsync) as the cipher flushes its result before it renames it into place. The folder is
+// removed at the end.
+#include "Module.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qint64 FileSize = qint64(512) << 20;
+constexpr int Rounds = 7;
+
+class QuietProgress final : public velmora::cipher::ProgressReceiver
+{
+public:
+    void setMaximum(qint64) override {}
+    void step(qint64 amount) override { done += amount; }
+    void reset() override {}
+    qint64 done = 0;
+};
+
+// The machine is shared: the quickest round of each operation is the one least disturbed.
+double quickest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+// Bytes 0 to 254 (a byte 255 could not be encrypted), from a fast generator.
+bool writeSource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    quint64 state = 0x9E3779B97F4A7C15ull;
+    for (qint64 written = 0; written < FileSize; written += block.size()) {
+        for (char &c : block) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            c = char((state >> 24) % 255);
+        }
+        if (file.write(block) != block.size())
+            return false;
+    }
+    return true;
+}
+
+bool sameContents(const QString &first, const QString &second)
+{
+    QFile a(first), b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd())
+        if (a.read(1 << 20) != b.read(1 << 20))
+            return false;
+    return true;
+}
+
+// Seconds for one operation on a settled system: earlier writes are on disk, the result's former
+// file is gone.
+template<typename Work>
+double timed(const QString &output, Work work)
+{
+    QFile::remove(output);
+    ::sync();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = work();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!ok) {
+        std::fprintf(stderr, "cipher bench: an operation failed\n");
+        std::exit(1);
+    }
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStorageInfo memory(QStringLiteral("/dev/shm"));
+    const bool inMemory = memory.isValid() && memory.isReady() && memory.fileSystemType() == "tmpfs" &&
+                          memory.bytesAvailable() > 5 * FileSize;
+    QTemporaryDir folder((inMemory ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
+                         QStringLiteral("/velmora-bench-cipher-XXXXXX"));
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "cipher bench: no temporary folder\n");
+        return 1;
+    }
+    const QString source = folder.filePath(QStringLiteral("source.bin"));
+    const QString encrypted = folder.filePath(QStringLiteral("chiffré.cfd"));
+    const QString decrypted = folder.filePath(QStringLiteral("déchiffré.bin"));
+    const QString copy = folder.filePath(QStringLiteral("copie.bin"));
+    if (!writeSource(source)) {
+        std::fprintf(stderr, "cipher bench: cannot write %s\n", qPrintable(source));
+        return 1;
+    }
+    // Into the page cache.
+    sameContents(source, source);
+
+    const QByteArray key = "Une cl\xE9 de chiffrement assez longue, \x80 compris";
+    std::vector<double> copies, encryptions, decryptions;
+    for (int round = 0; round < Rounds; ++round) {
+        copies.push_back(timed(copy, [&] {
+            return QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=") + source, QStringLiteral("of=") + copy,
+                                                            QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"),
+                                                            QStringLiteral("status=none")}) == 0;
+        }));
+        QuietProgress progress;
+        encryptions.push_back(timed(encrypted, [&] {
+            return bool(velmora::cipher::EncryptFile(source, encrypted, key, &progress));
+        }));
+        decryptions.push_back(timed(decrypted, [&] {
+            return bool(velmora::cipher::DecryptFile(encrypted, decrypted, key, &progress));
+        }));
+    }
+    if (!sameContents(source, decrypted)) {
+        std::fprintf(stderr, "cipher bench: the decrypted file differs from the source\n");
+        return 1;
+    }
+    const double copySeconds = quickest(copies);
+    const double encryptSeconds = quickest(encryptions);
+    const double decryptSeconds = quickest(decryptions);
+    const double megabytes = double(FileSize) / 1e6;
+    std::printf("cipher_encrypt_vs_copy: %.2f\n", copySeconds / encryptSeconds);
+    std::printf("cipher_decrypt_vs_copy: %.2f\n", copySeconds / decryptSeconds);
+    std::printf("cipher_mb_per_s: %.0f\n", megabytes / std::max(encryptSeconds, decryptSeconds));
+    std::printf("cipher_copy_mb_per_s: %.0f\n", megabytes / copySeconds);
+    std::fflush(stdout);
+    return 0;
+}
