@@ -24,6 +24,22 @@ QString forView(QString text)
 }
 
 
+// The longest stretch without a blank. Wrapping such a stretch at word boundaries costs time that
+// grows with the square of its length (seconds for a few hundred thousand characters of one
+// encrypted line), so a text holding a long one is wrapped anywhere instead.
+qsizetype longestUnbrokenRun(const QString &text)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
+constexpr qsizetype LongestWordWrappedRun = 8192;
+
 } // namespace
 
 DisplayDialogBox::DisplayDialogBox(QWidget *parent)
@@ -67,7 +83,10 @@ DisplayDialogBox::DisplayDialogBox(QWidget *parent)
 void DisplayDialogBox::load(const QString &path, qint64 limit)
 {
     const TextFileStart start = ReadTextFileStart(path, limit);
-    m_text->setPlainText(forView(start.text));
+    const QString text = forView(start.text);
+    m_text->setWordWrapMode(longestUnbrokenRun(text) > LongestWordWrappedRun ? QTextOption::WrapAnywhere
+                                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_text->setPlainText(text);
     if (start.cut) {
         m_cutNotice->setText(QStringLiteral("Fichier trop long pour être affiché en entier : seuls les %1 premiers "
                                             "octets (sur %2) sont affichés.")

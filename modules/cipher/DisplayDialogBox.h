@@ -15,7 +15,7 @@ class DisplayDialogBox : public QDialog
 {
 public:
     // Bytes shown at most; the rest of a larger file is left out of the view.
-    static constexpr qint64 DisplayLimit = 1024 * 1024;
+    static constexpr qint64 DisplayLimit = 512 * 1024;
 
     explicit DisplayDialogBox(QWidget *parent = nullptr);
 

@@ -509,6 +509,23 @@ TEST_F(CipherWindowTest, DisplayShowsBytesAsWindowsCharacters)
                                                        "1\u202F000 premiers octets (sur 4\u202F000) sont affichés."));
     box.load(folder.file("haut.cfd"), 1000);
     EXPECT_FALSE(box.lCutNotice()->isVisibleTo(&box)) << "the word goes with the next file";
+
+    // A long stretch without blanks is wrapped anywhere: wrapping it at word boundaries would
+    // freeze the window for seconds.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QTextOption::WrapMode mode;
+    } wraps[] = {
+        {"text", QByteArray("Des mots ordinaires. ").repeated(2000), QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"one long stretch", QByteArray("x ") + QByteArray(20000, 'a') + " x", QTextOption::WrapAnywhere},
+    };
+    for (const auto &w : wraps) {
+        SCOPED_TRACE(w.name);
+        box.load(folder.write("mots.txt", w.bytes));
+        EXPECT_EQ(box.tText()->wordWrapMode(), w.mode);
+    }
 }
 
 TEST_F(CipherWindowTest, WhatAUserSees)
