@@ -5,6 +5,35 @@
 // work on the bytes rather than the disk of the moment; elsewhere the copy is flushed to disk
 // (conv=fsync) as the cipher flushes its result before it renames it into place. The folder is
 // removed at the end.
+//
+// The same source, built with VELMORA_BENCH_SHOW_CIPHERPAD, is CipherPad's start as its program
+// runs it (suite set-up, window built and shown, then the program ends), timed beside the bare Qt
+// program.
+#ifdef VELMORA_BENCH_SHOW_CIPHERPAD
+
+#include "CipherCommand.h"
+#include "Fenetre.h"
+#include "FileDialogs.h"
+#include "MessageBoxes.h"
+#include "SuiteApplication.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    velmora::initSuiteApplication(app, velmora::cipher::ProgramTitle);
+    velmora::QtMessageBoxes messages;
+    velmora::QtFileDialogs dialogs;
+    velmora::cipher::Fenêtre window({messages, dialogs});
+    window.show();
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+#else
+
 #include "Module.h"
 
 #include <QByteArray>
@@ -89,6 +118,52 @@ double timed(const QString &output, Work work)
     return seconds;
 }
 
+double startMilliseconds(const QString &program)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() &&
+        environment.value(QStringLiteral("DISPLAY")).isEmpty() &&
+        environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    process.waitForFinished(60000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        std::fprintf(stderr, "%s ended with code %d\n", qPrintable(program), process.exitCode());
+    return ms;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void startup()
+{
+    const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
+    const QString cipherPad = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_CipherPad");
+    startMilliseconds(bare); // into the page cache
+    startMilliseconds(cipherPad);
+    std::vector<double> bareTimes, cipherPadTimes;
+    for (int round = 0; round < 31; ++round) {
+        bareTimes.push_back(startMilliseconds(bare));
+        cipherPadTimes.push_back(startMilliseconds(cipherPad));
+    }
+    const double b = median(bareTimes);
+    const double c = median(cipherPadTimes);
+    std::printf("cipher_bare_qt_startup_ms: %.1f\n", b);
+    std::printf("startup_ms_CipherPad: %.1f\n", c);
+    std::printf("module_startup_vs_bare_qt_CipherPad: %.2f\n", c / b);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -143,5 +218,8 @@ int main(int argc, char *argv[])
     std::printf("cipher_mb_per_s: %.0f\n", megabytes / std::max(encryptSeconds, decryptSeconds));
     std::printf("cipher_copy_mb_per_s: %.0f\n", megabytes / copySeconds);
     std::fflush(stdout);
+    startup();
     return 0;
 }
+
+#endif
