@@ -28,7 +28,9 @@ std::optional<double> signedAmount(const QString &operation)
 {
     if (operation.size() < 2)
         return std::nullopt;
-    const std::optional<double> amount = parseNumber(operation.mid(2));
+    // The amount text is read where it lies in the operation text, without a copy.
+    const std::optional<double> amount =
+        parseNumber(QString::fromRawData(operation.constData() + 2, operation.size() - 2));
     if (!amount)
         return std::nullopt;
     return operation.at(0) == u'+' ? *amount : -*amount;
@@ -54,6 +56,64 @@ void AccountBook::replaceRows(std::vector<OperationRow> rows)
     endResetModel();
 }
 
+namespace {
+
+// The stored order of the rows in ascending order of their days, rows of one day in stored order.
+// Days that lie close together are counted out in one pass; others are merge sorted.
+std::vector<std::size_t> stableOrderByDay(const std::vector<qint64> &days)
+{
+    std::vector<std::size_t> order(days.size());
+    if (days.empty())
+        return order;
+    const auto [low, high] = std::minmax_element(days.begin(), days.end());
+    const qint64 first = *low;
+    const quint64 span = quint64(*high - first) + 1;
+    if (span <= 4 * quint64(days.size()) + 4096) {
+        std::vector<std::size_t> start(std::size_t(span) + 1, 0);
+        for (const qint64 day : days)
+            ++start[std::size_t(day - first) + 1];
+        for (std::size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        for (std::size_t i = 0; i < days.size(); ++i)
+            order[start[std::size_t(days[i] - first)]++] = i;
+        return order;
+    }
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return days[a] < days[b]; });
+    return order;
+}
+
+// The balance after previous and amount, and its text; the value the next row starts from is the
+// text read back (the value itself while it is written exactly).
+std::optional<double> nextBalance(double previous, double amount, QString &text)
+{
+    const double balance = roundHalfEven2(previous + amount);
+    text = numberText(balance);
+    if (std::fabs(balance) < ExactlyWrittenBelow)
+        return balance;
+    return parseNumber(text);
+}
+
+} // namespace
+
+void AccountBook::reorder(const std::vector<std::size_t> &order)
+{
+    bool moved = false;
+    for (std::size_t i = 0; i < order.size() && !moved; ++i)
+        moved = order[i] != i;
+    if (!moved)
+        return;
+    beginResetModel();
+    std::vector<OperationRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (std::size_t index : order)
+        sorted.push_back(std::move(m_rows[index]));
+    for (std::size_t i = order.size(); i < m_rows.size(); ++i)
+        sorted.push_back(std::move(m_rows[i]));
+    m_rows = std::move(sorted);
+    endResetModel();
+}
+
 bool AccountBook::sortByDate()
 {
     std::vector<qint64> days;
@@ -68,25 +128,62 @@ bool AccountBook::sortByDate()
         days.push_back(*day);
     }
     // The rows before the first date that does not convert are put in order.
-    std::vector<std::size_t> order(days.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return days[a] < days[b]; });
-    bool moved = false;
-    for (std::size_t i = 0; i < order.size() && !moved; ++i)
-        moved = order[i] != i;
-    if (moved) {
-        beginResetModel();
-        std::vector<OperationRow> sorted;
-        sorted.reserve(m_rows.size());
-        for (std::size_t index : order)
-            sorted.push_back(std::move(m_rows[index]));
-        for (std::size_t i = order.size(); i < m_rows.size(); ++i)
-            sorted.push_back(std::move(m_rows[i]));
-        m_rows = std::move(sorted);
-        endResetModel();
-    }
+    reorder(stableOrderByDay(days));
     m_ordered = converted;
     return converted;
+}
+
+bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
+{
+    const std::size_t n = m_rows.size();
+    const bool stored = storedBalances.size() == n;
+    std::vector<qint64> days;
+    days.reserve(n);
+    for (const OperationRow &row : m_rows) {
+        const std::optional<qint64> day = dayOf(row.date);
+        if (!day) {
+            for (std::size_t i = 0; stored && i < n; ++i)
+                m_rows[i].balance = storedBalances[i].toString();
+            return sortByDate();
+        }
+        days.push_back(*day);
+    }
+    std::vector<std::optional<double>> amounts;
+    amounts.reserve(n);
+    for (const OperationRow &row : m_rows)
+        amounts.push_back(signedAmount(row.operation));
+    const std::vector<std::size_t> order = stableOrderByDay(days);
+
+    // The balances of rows up to the first amount that does not convert are computed anew: their
+    // stored texts go now, while the rows are still in stored order.
+    std::size_t balanced = 0;
+    while (balanced < n && amounts[order[balanced]])
+        ++balanced;
+    std::vector<bool> replaced(n, false);
+    for (std::size_t r = 0; r < balanced; ++r)
+        replaced[order[r]] = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (replaced[i])
+            m_rows[i].balance = QString();
+        else if (stored)
+            m_rows[i].balance = storedBalances[i].toString();
+    }
+
+    reorder(order);
+    m_ordered = true;
+    bool complete = balanced == n;
+    double previous = 0;
+    for (std::size_t r = 0; r < balanced; ++r) {
+        const std::optional<double> next = nextBalance(previous, *amounts[order[r]], m_rows[r].balance);
+        if (!next) {
+            complete = false; // a balance beyond the double range
+            break;
+        }
+        previous = *next;
+    }
+    if (balanced > 0)
+        emit dataChanged(index(0, BalanceColumn), index(int(balanced) - 1, BalanceColumn), {Qt::DisplayRole});
+    return complete;
 }
 
 bool AccountBook::recomputeBalances(int from)
@@ -111,19 +208,13 @@ bool AccountBook::recomputeBalances(int from)
             converted = false;
             break;
         }
-        const double balance = roundHalfEven2(previous + *amount);
-        row.balance = numberText(balance);
+        const std::optional<double> next = nextBalance(previous, *amount, row.balance);
         last = r;
-        if (std::fabs(balance) < ExactlyWrittenBelow) {
-            previous = balance;
-        } else {
-            const std::optional<double> written = parseNumber(row.balance);
-            if (!written) {
-                converted = false;
-                break;
-            }
-            previous = *written;
+        if (!next) {
+            converted = false;
+            break;
         }
+        previous = *next;
     }
     if (last >= from)
         emit dataChanged(index(from, BalanceColumn), index(last, BalanceColumn), {Qt::DisplayRole});

@@ -51,6 +51,11 @@ public:
     // Stable: rows of one date keep their order. false, leaving the rows before it sorted, at the
     // first date that does not convert.
     [[nodiscard]] bool sortByDate();
+    // sortByDate() then recomputeBalances(0), with the same results on failure, converting the
+    // texts of each row once and in stored order (the rows of a file being read). When stored
+    // balances are given (one per row, in stored order), the rows come without balance texts and
+    // those whose balance is not recomputed take their stored one.
+    [[nodiscard]] bool sortAndBalance(const std::vector<QStringView> &storedBalances = {});
     // Recomputes the balances of rows from..last; false at the first row whose operation text or
     // previous balance does not convert (the rows before it keep their new balances).
     [[nodiscard]] bool recomputeBalances(int from);
@@ -68,6 +73,7 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void reorder(const std::vector<std::size_t> &order);
     [[nodiscard]] int insertionPosition(const QString &date) const;
 
     std::vector<OperationRow> m_rows;

@@ -73,7 +73,7 @@ void FieldReader::skipToDelimiter()
         ++m_pos;
 }
 
-bool FieldReader::next(QString &field)
+bool FieldReader::next(QStringView &field)
 {
     while (m_pos < m_text.size() && m_text.at(m_pos) == u' ')
         ++m_pos;
@@ -83,7 +83,7 @@ bool FieldReader::next(QString &field)
         const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
         if (close < 0)
             return false;
-        field = m_text.mid(m_pos + 1, close - m_pos - 1);
+        field = QStringView(m_text).mid(m_pos + 1, close - m_pos - 1);
         m_pos = close + 1;
         skipToDelimiter();
         return true;
@@ -91,8 +91,17 @@ bool FieldReader::next(QString &field)
     const qsizetype start = m_pos;
     while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))
         ++m_pos;
-    field = m_text.mid(start, m_pos - start);
+    field = QStringView(m_text).mid(start, m_pos - start);
     skipToDelimiter();
+    return true;
+}
+
+bool FieldReader::next(QString &field)
+{
+    QStringView view;
+    if (!next(view))
+        return false;
+    field = view.toString();
     return true;
 }
 
@@ -113,9 +122,13 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
     if (field != BookHeader)
         return ReadOutcome::NotABook;
 
-    // From here on the book is replaced by what the file holds, however far it can be read.
+    // From here on the book is replaced by what the file holds, however far it can be read. The
+    // stored balances are recomputed on success: they are kept as views until a failure needs them.
     std::vector<OperationRow> rows;
+    std::vector<QStringView> storedBalances;
     const auto damaged = [&] {
+        for (std::size_t k = 0; k < storedBalances.size(); ++k)
+            rows[k].balance = storedBalances[k].toString();
         book.replaceRows(std::move(rows));
         return ReadOutcome::Damaged;
     };
@@ -124,7 +137,10 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
     const std::optional<qint32> count = countOf(field);
     if (!count)
         return damaged();
-    rows.reserve(std::size_t(std::clamp<qint32>(*count, 0, qint32(bytes.size() / 12 + 1))));
+    const std::size_t expected = std::size_t(std::clamp<qint32>(*count, 0, qint32(bytes.size() / 12 + 1)));
+    rows.reserve(expected);
+    storedBalances.reserve(expected);
+    QStringView balance;
     for (qint32 k = 0; k < *count; ++k) {
         if (!reader.next(field))
             return damaged();
@@ -133,11 +149,12 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
         if (!reader.next(field))
             return damaged();
         row.description = field.replace(QuotationMarkEscape, QStringLiteral("\""));
-        if (!reader.next(row.operation) || !reader.next(row.balance))
+        if (!reader.next(row.operation) || !reader.next(balance))
             return damaged();
+        storedBalances.push_back(balance);
     }
     book.replaceRows(std::move(rows));
-    if (!book.sortByDate() || !book.recomputeBalances(0))
+    if (!book.sortAndBalance(storedBalances))
         return ReadOutcome::Damaged;
     return ReadOutcome::Read;
 }

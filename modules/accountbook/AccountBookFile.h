@@ -28,6 +28,8 @@ public:
     explicit FieldReader(const QString &text) : m_text(text) {}
     // The next field; false when the text ends before a field is complete.
     [[nodiscard]] bool next(QString &field);
+    // The same, as a view into the text.
+    [[nodiscard]] bool next(QStringView &field);
     [[nodiscard]] bool atEnd() const { return m_pos >= m_text.size(); }
 
 private:

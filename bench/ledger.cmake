@@ -1,0 +1,5 @@
+# Ledgerly: opening a large account book into the window, against a ten times smaller one and
+# against merely reading the file's fields.
+add_executable(velmora_bench_ledger ledger_bench.cpp)
+target_link_libraries(velmora_bench_ledger PRIVATE velmora_accountbook_ui)
+velmora_target_defaults(velmora_bench_ledger)

@@ -1,0 +1,164 @@
+// Ledgerly's figures: the time to open a 100,000-row account book into the main window against a
+// 10,000-row one (both stored out of date order), and against merely reading and splitting the
+// same file's fields. Each time is the median of several runs in this one process.
+#include "AccountBookFile.h"
+#include "FileDialogs.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "PrinterSelection.h"
+#include "RecordingPrinter.h"
+#include "RegionalText.h"
+#include "WindowsText.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace velmora;
+using namespace velmora::accountbook;
+
+namespace {
+
+class SilentMessages final : public MessageBoxes
+{
+public:
+    MessageAnswer show(QWidget *, const MessageRequest &request) override
+    {
+        ++shown;
+        return request.defaultButton;
+    }
+    int shown = 0;
+};
+
+class FixedFile final : public FileDialogs
+{
+public:
+    std::optional<QString> openFile(QWidget *, const FileDialogRequest &) override { return path; }
+    std::optional<QString> saveFile(QWidget *, const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> browseForFolder(QWidget *, const QString &, const QString &) override { return std::nullopt; }
+    QString path;
+};
+
+class NoPrinter final : public PrinterSelection
+{
+public:
+    std::optional<PrinterChoice> choose(QWidget *, const PrinterSelectionRequest &) override { return std::nullopt; }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A book of `rows` operations over 25 years, stored in no particular date order, with wrong
+// balances (the reader recomputes them).
+QString makeBook(const QString &folder, int rows)
+{
+    std::vector<OperationRow> content;
+    content.reserve(std::size_t(rows));
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFFF;
+    };
+    const QDate first(2000, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        const QDate date = first.addDays(qint64(next() % 9131));
+        const double amount = double(next() % 500000) / 100;
+        content.push_back({shortDateText(date), QStringLiteral("Opération n° %1, réglée").arg(i),
+                           (next() % 3 ? QStringLiteral("- ") : QStringLiteral("+ ")) + numberText(amount),
+                           QStringLiteral("0")});
+    }
+    AccountBook book;
+    book.replaceRows(std::move(content));
+    const QString path = folder + QStringLiteral("/livre-%1.ccp").arg(rows);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(accountBookBytes(book)) < 0)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return path;
+}
+
+double openMilliseconds(MainWindow &window, FixedFile &files, const QString &path)
+{
+    window.newCommand();
+    QApplication::processEvents();
+    files.path = path;
+    QElapsedTimer timer;
+    timer.start();
+    window.openCommand();
+    QApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Reading the file and splitting it into its fields, nothing more.
+double readMilliseconds(const QString &path, qsizetype *fields)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = fromWindows1252(file.readAll());
+    FieldReader reader(text);
+    QString field;
+    qsizetype count = 0;
+    while (reader.next(field))
+        ++count;
+    *fields = count;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    applyRegionalDefault();
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    const QString small = makeBook(folder.path(), 10000);
+    const QString large = makeBook(folder.path(), 100000);
+
+    SilentMessages messages;
+    FixedFile files;
+    NoPrinter printerDialog;
+    RecordingPrinterSystem printers;
+    MainWindow window({messages, files, printerDialog, printers});
+    window.show();
+    QApplication::processEvents();
+
+    // Each size in its own series, so that the large book's memory does not weigh on the small one.
+    std::vector<double> smallTimes, largeTimes, readTimes;
+    openMilliseconds(window, files, small);
+    for (int i = 0; i < 15; ++i)
+        smallTimes.push_back(openMilliseconds(window, files, small));
+    openMilliseconds(window, files, large);
+    for (int i = 0; i < 15; ++i)
+        largeTimes.push_back(openMilliseconds(window, files, large));
+    qsizetype fields = 0;
+    for (int i = 0; i < 15; ++i)
+        readTimes.push_back(readMilliseconds(large, &fields));
+    if (messages.shown != 0 || window.book().count() != 100000 || fields != 2 + 4 * 100000)
+        std::fprintf(stderr, "the benchmark books did not open cleanly\n");
+
+    const double s = median(smallTimes);
+    const double l = median(largeTimes);
+    const double r = median(readTimes);
+    std::printf("ledger_open_10k_ms: %.1f\n", s);
+    std::printf("ledger_open_100k_ms: %.1f\n", l);
+    std::printf("ledger_read_100k_ms: %.1f\n", r);
+    std::printf("ledger_open_100k_vs_10k: %.2f\n", l / s);
+    std::printf("ledger_open_100k_vs_read: %.2f\n", l / r);
+    std::fflush(stdout);
+    return 0;
+}
