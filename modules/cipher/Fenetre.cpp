@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBlock>
 #include <QTextCursor>
 
 namespace velmora::cipher {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the cipher reports how far it got: the window's progress bar in the program, a recorder in
 // tests. The maximum is the key length plus the length of the source in bytes; the cipher steps in
-// coarse amounts (a buffer at a time), so a receiver repaints at most once per step.
+// coarse amounts, about a hundredth of the work at a time, so that a receiver may repaint at every
+// step.
 #include <QtGlobal>
 
 namespace velmora::cipher {

@@ -242,10 +242,11 @@ TEST_F(CipherWindowTest, ChecksInTheirOrder)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         window.load();
-        if (c.source != none || c.destination != none)
-            choose(c.source, c.destination);
-        if (c.source == none && c.destination != none) {
-            window.load();
+        if (c.source != none) {
+            dialogs.answers = {c.source};
+            window.button("bSelectSourceFile")->click();
+        }
+        if (c.destination != none) {
             dialogs.answers = {c.destination};
             window.button("bSelectDestinationFile")->click();
         }
