@@ -154,20 +154,17 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
         amounts.push_back(signedAmount(row.operation));
     const std::vector<std::size_t> order = stableOrderByDay(days);
 
-    // The balances of rows up to the first amount that does not convert are computed anew: their
-    // stored texts go now, while the rows are still in stored order.
+    // The balances of rows up to the first amount that does not convert are computed anew; the
+    // other rows take their stored balances now, while the rows are still in stored order.
     std::size_t balanced = 0;
     while (balanced < n && amounts[order[balanced]])
         ++balanced;
     std::vector<bool> replaced(n, false);
     for (std::size_t r = 0; r < balanced; ++r)
         replaced[order[r]] = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (replaced[i])
-            m_rows[i].balance = QString();
-        else if (stored)
+    for (std::size_t i = 0; stored && i < n; ++i)
+        if (!replaced[i])
             m_rows[i].balance = storedBalances[i].toString();
-    }
 
     reorder(order);
     m_ordered = true;
@@ -176,7 +173,10 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
     for (std::size_t r = 0; r < balanced; ++r) {
         const std::optional<double> next = nextBalance(previous, *amounts[order[r]], m_rows[r].balance);
         if (!next) {
-            complete = false; // a balance beyond the double range
+            // A balance beyond the double range: the rows after it keep their stored balances.
+            complete = false;
+            for (std::size_t later = r + 1; stored && later < balanced; ++later)
+                m_rows[later].balance = storedBalances[order[later]].toString();
             break;
         }
         previous = *next;

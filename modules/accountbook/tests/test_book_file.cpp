@@ -145,6 +145,11 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
          {{"03/01/2005", "a", "+ 10", "10"}, {"05/01/2005", "b", "- 5", "5"}, {"06/01/2005", "c", "+ 1.5", "0"}}},
         {"operation shorter than two characters", header + "1\r\n\"05/01/2005\"\r\n\"b\"\r\n\"+\"\r\n\"0\"\r\n",
          ReadOutcome::Damaged, {{"05/01/2005", "b", "+", "0"}}},
+        {"balance beyond the double range", header + "3\r\n\"01/01/2005\"\r\n\"a\"\r\n\"+ 1E+308\"\r\n\"7\"\r\n"
+                                                    "\"02/01/2005\"\r\n\"b\"\r\n\"+ 1E+308\"\r\n\"8\"\r\n"
+                                                    "\"03/01/2005\"\r\n\"c\"\r\n\"+ 1\"\r\n\"9\"\r\n",
+         ReadOutcome::Damaged,
+         {{"01/01/2005", "a", "+ 1E+308", "1E+308"}, {"02/01/2005", "b", "+ 1E+308", "inf"}, {"03/01/2005", "c", "+ 1", "9"}}},
         {"negative count", header + "-2\r\n" + row1, ReadOutcome::Read, {}},
         {"count smaller than the rows", header + "1\r\n" + row1 + row2, ReadOutcome::Read,
          {{"05/01/2005", "b", "- 5", "-5"}}},
