@@ -23,34 +23,33 @@ using namespace velmora::accountbook;
 
 namespace {
 
-class SilentMessages final : public MessageBoxes
-{
+class SilentMessages final : public MessageBoxes {
 public:
-    MessageAnswer show(QWidget *, const MessageRequest &request) override
-    {
+    MessageAnswer show(QWidget *, const MessageRequest &request) override {
         ++shown;
         return request.defaultButton;
     }
     int shown = 0;
 };
 
-class FixedFile final : public FileDialogs
-{
+class FixedFile final : public FileDialogs {
 public:
     std::optional<QString> openFile(QWidget *, const FileDialogRequest &) override { return path; }
     std::optional<QString> saveFile(QWidget *, const FileDialogRequest &) override { return std::nullopt; }
-    std::optional<QString> browseForFolder(QWidget *, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> browseForFolder(QWidget *, const QString &, const QString &) override {
+        return std::nullopt;
+    }
     QString path;
 };
 
-class NoPrinter final : public PrinterSelection
-{
+class NoPrinter final : public PrinterSelection {
 public:
-    std::optional<PrinterChoice> choose(QWidget *, const PrinterSelectionRequest &) override { return std::nullopt; }
+    std::optional<PrinterChoice> choose(QWidget *, const PrinterSelectionRequest &) override {
+        return std::nullopt;
+    }
 };
 
-double median(std::vector<double> values)
-{
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -58,8 +57,7 @@ double median(std::vector<double> values)
 
 // A book of `rows` operations over 25 years, stored in no particular date order, with wrong
 // balances (the reader recomputes them).
-QString makeBook(const QString &folder, int rows)
-{
+QString makeBook(const QString &folder, int rows) {
     std::vector<OperationRow> content;
     content.reserve(std::size_t(rows));
     quint32 seed = 12345;
@@ -84,8 +82,7 @@ QString makeBook(const QString &folder, int rows)
     return path;
 }
 
-double openMilliseconds(MainWindow &window, FixedFile &files, const QString &path)
-{
+double openMilliseconds(MainWindow &window, FixedFile &files, const QString &path) {
     window.newCommand();
     QApplication::processEvents();
     files.path = path;
@@ -97,8 +94,7 @@ double openMilliseconds(MainWindow &window, FixedFile &files, const QString &pat
 }
 
 // Reading the file and splitting it into its fields, nothing more.
-double readMilliseconds(const QString &path, qsizetype *fields)
-{
+double readMilliseconds(const QString &path, qsizetype *fields) {
     QElapsedTimer timer;
     timer.start();
     QFile file(path);
@@ -116,8 +112,7 @@ double readMilliseconds(const QString &path, qsizetype *fields)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -17,8 +17,7 @@
 
 namespace velmora {
 
-struct PrintedItem
-{
+struct PrintedItem {
     enum Kind { Text, Line };
     Kind kind = Text;
     double x = 0; // Text: left edge; Line: start
@@ -29,13 +28,11 @@ struct PrintedItem
     QString text;
 };
 
-struct PrintedPage
-{
+struct PrintedPage {
     QList<PrintedItem> items;
 };
 
-class Printer
-{
+class Printer {
 public:
     virtual ~Printer() = default;
 

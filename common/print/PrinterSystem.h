@@ -11,16 +11,14 @@ namespace velmora {
 
 class PrinterSelection;
 
-struct PrinterDescription
-{
+struct PrinterDescription {
     QString name; // device name
     QString driverName;
     QString port;
     int paperBin = 0;
 };
 
-class PrinterSystem
-{
+class PrinterSystem {
 public:
     virtual ~PrinterSystem() = default;
     // Device names, in the system's order.
@@ -40,6 +38,7 @@ inline constexpr int PrintDialogOptions = 0x100 | 0x8 | 0x4;
 // whose device name equals the chosen one without regard to case becomes the current printer (none:
 // the current printer stays), and a job opens on it with the chosen number of copies. nullptr when
 // the user cancelled or no job could start.
-[[nodiscard]] std::unique_ptr<Printer> startPrintJob(QWidget *owner, PrinterSelection &selection, PrinterSystem &system);
+[[nodiscard]] std::unique_ptr<Printer> startPrintJob(QWidget *owner, PrinterSelection &selection,
+                                                     PrinterSystem &system);
 
 } // namespace velmora

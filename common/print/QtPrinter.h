@@ -13,8 +13,7 @@
 
 namespace velmora {
 
-class QtPrinter final : public Printer
-{
+class QtPrinter final : public Printer {
 public:
     explicit QtPrinter(QPrinter &printer);
 
@@ -36,8 +35,7 @@ private:
     bool m_done = false;
 };
 
-class QtPrinterSystem final : public PrinterSystem
-{
+class QtPrinterSystem final : public PrinterSystem {
 public:
     QtPrinterSystem();
 
@@ -56,8 +54,7 @@ private:
 // read back; a cancelled dialog gives nothing and leaves the current printer as it was. Without an
 // installed printer the dialog prints to a PDF file, named after the document in the user's
 // documents folder unless a file was chosen before.
-class QtPrinterSelection final : public PrinterSelection
-{
+class QtPrinterSelection final : public PrinterSelection {
 public:
     explicit QtPrinterSelection(QtPrinterSystem &system);
 
@@ -65,7 +62,8 @@ public:
     void setDocumentName(const QString &name) { m_documentName = name; }
     [[nodiscard]] QString defaultPdfPath() const;
 
-    [[nodiscard]] std::optional<PrinterChoice> choose(QWidget *owner, const PrinterSelectionRequest &request) override;
+    [[nodiscard]] std::optional<PrinterChoice> choose(QWidget *owner,
+                                                      const PrinterSelectionRequest &request) override;
 
 private:
     QtPrinterSystem &m_system;

@@ -19,8 +19,7 @@
 
 namespace velmora::accountbook {
 
-struct OperationRow
-{
+struct OperationRow {
     QString date;
     QString description;
     QString operation;
@@ -33,8 +32,7 @@ struct OperationRow
 // does not convert to a number.
 [[nodiscard]] std::optional<double> signedAmount(const QString &operation);
 
-class AccountBook final : public QAbstractTableModel
-{
+class AccountBook final : public QAbstractTableModel {
 public:
     enum Column { DateColumn, DescriptionColumn, OperationColumn, BalanceColumn, ColumnCount };
 

@@ -14,14 +14,12 @@ namespace velmora::accountbook {
 
 namespace {
 
-bool isLineEnd(QChar c)
-{
+bool isLineEnd(QChar c) {
     return c == u'\r' || c == u'\n';
 }
 
 // A signed 32-bit count in plain digits, with an optional sign and blanks around it.
-std::optional<qint32> countOf(const QString &field)
-{
+std::optional<qint32> countOf(const QString &field) {
     const QByteArray ascii = field.trimmed().toLatin1();
     const char *begin = ascii.constData();
     const char *end = begin + ascii.size();
@@ -35,8 +33,7 @@ std::optional<qint32> countOf(const QString &field)
 }
 
 // Windows-1252 bytes of text, '?' for every character the code page lacks.
-QByteArray encodeReplacing(const QString &text)
-{
+QByteArray encodeReplacing(const QString &text) {
     QByteArray out;
     qsizetype from = 0;
     while (from <= text.size()) {
@@ -53,8 +50,7 @@ QByteArray encodeReplacing(const QString &text)
     return out;
 }
 
-void appendQuoted(QString &out, const QString &text)
-{
+void appendQuoted(QString &out, const QString &text) {
     out += u'"';
     out += text;
     out += QStringLiteral("\"\r\n");
@@ -62,8 +58,7 @@ void appendQuoted(QString &out, const QString &text)
 
 } // namespace
 
-void FieldReader::skipToDelimiter()
-{
+void FieldReader::skipToDelimiter() {
     while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))
         ++m_pos;
     if (m_pos >= m_text.size())
@@ -73,8 +68,7 @@ void FieldReader::skipToDelimiter()
         ++m_pos;
 }
 
-bool FieldReader::next(QStringView &field)
-{
+bool FieldReader::next(QStringView &field) {
     while (m_pos < m_text.size() && m_text.at(m_pos) == u' ')
         ++m_pos;
     if (m_pos >= m_text.size())
@@ -96,8 +90,7 @@ bool FieldReader::next(QStringView &field)
     return true;
 }
 
-bool FieldReader::next(QString &field)
-{
+bool FieldReader::next(QString &field) {
     QStringView view;
     if (!next(view))
         return false;
@@ -105,8 +98,7 @@ bool FieldReader::next(QString &field)
     return true;
 }
 
-ReadOutcome readAccountBook(const QString &path, AccountBook &book)
-{
+ReadOutcome readAccountBook(const QString &path, AccountBook &book) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ReadOutcome::Unreadable;
@@ -159,8 +151,7 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
     return ReadOutcome::Read;
 }
 
-QByteArray accountBookBytes(const AccountBook &book)
-{
+QByteArray accountBookBytes(const AccountBook &book) {
     QString text;
     text.reserve(64 + qsizetype(book.count()) * 64);
     appendQuoted(text, BookHeader);
@@ -175,25 +166,22 @@ QByteArray accountBookBytes(const AccountBook &book)
     return encodeReplacing(text);
 }
 
-bool writeAccountBook(const QString &path, const AccountBook &book)
-{
+bool writeAccountBook(const QString &path, const AccountBook &book) {
     return writeFileAtomically(path, accountBookBytes(book));
 }
 
-QString notABookMessage(const QString &path)
-{
+QString notABookMessage(const QString &path) {
     return QStringLiteral("Impossible d'ouvrir le fichier : ") + path +
            QStringLiteral(".\r\n\r\nCe n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.");
 }
 
-QString readErrorMessage()
-{
+QString readErrorMessage() {
     return errorText(QStringLiteral("Une erreur s'est produite lors de l'ouverture du carnet de comptes."));
 }
 
-QString writeErrorMessage()
-{
-    return errorText(QStringLiteral("Une erreur s'est produite lors de l'enregistrement du carnet de comptes."));
+QString writeErrorMessage() {
+    return errorText(
+        QStringLiteral("Une erreur s'est produite lors de l'enregistrement du carnet de comptes."));
 }
 
 } // namespace velmora::accountbook

@@ -4,13 +4,11 @@
 
 namespace velmora::accountbook {
 
-class AdditionWindow final : public OperationWindow
-{
+class AdditionWindow final : public OperationWindow {
 public:
     explicit AdditionWindow(MainWindow &owner)
-        : OperationWindow(owner, QStringLiteral("Ajout..."), QStringLiteral("+ "), QStringLiteral("AdditionWindow"))
-    {
-    }
+        : OperationWindow(owner, QStringLiteral("Ajout..."), QStringLiteral("+ "),
+                          QStringLiteral("AdditionWindow")) {}
 };
 
 } // namespace velmora::accountbook

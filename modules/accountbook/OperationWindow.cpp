@@ -17,13 +17,14 @@
 
 namespace velmora::accountbook {
 
-const QString OperationWindow::InvalidDate = QStringLiteral("La date entrée est invalide. Veuillez la corriger.");
-const QString OperationWindow::InvalidAmount = QStringLiteral("Le montant entré est invalide. Veuillez le corriger.");
+const QString OperationWindow::InvalidDate =
+    QStringLiteral("La date entrée est invalide. Veuillez la corriger.");
+const QString OperationWindow::InvalidAmount =
+    QStringLiteral("Le montant entré est invalide. Veuillez le corriger.");
 
 namespace {
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption, QRect geometry)
-{
+QLabel *label(QWidget *parent, const char *name, const QString &caption, QRect geometry) {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setAccessibleName(caption);
@@ -31,8 +32,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, QRect g
     return l;
 }
 
-QLineEdit *textBox(QWidget *parent, const char *name, const QString &accessibleName, int maxLength, QRect geometry)
-{
+QLineEdit *textBox(QWidget *parent, const char *name, const QString &accessibleName, int maxLength,
+                   QRect geometry) {
     auto *t = new QLineEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setAccessibleName(accessibleName);
@@ -41,8 +42,7 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QString &accessibleN
     return t;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
-{
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry) {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(QString(caption).remove(u'&'));
@@ -52,17 +52,17 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
     return b;
 }
 
-bool isEnter(const QKeyEvent *key)
-{
+bool isEnter(const QKeyEvent *key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace
 
-OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, const QString &sign, const QString &name)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_owner(owner), m_sign(sign)
-{
+OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, const QString &sign,
+                                 const QString &name)
+    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_owner(owner), m_sign(sign) {
     setObjectName(name);
     setWindowTitle(caption);
     setModal(true);
@@ -82,7 +82,8 @@ OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, cons
     label(this, "lAmount", QStringLiteral("Montant :"), twipsRect(120, 1800, 735, 255));
     m_tAmount = textBox(this, "tAmount", QStringLiteral("Montant"), 15, twipsRect(120, 2040, 1455, 285));
     label(this, "lDescription", QStringLiteral("Description :"), twipsRect(120, 2400, 975, 255));
-    m_tDescription = textBox(this, "tDescription", QStringLiteral("Description"), 55, twipsRect(120, 2640, 4695, 285));
+    m_tDescription =
+        textBox(this, "tDescription", QStringLiteral("Description"), 55, twipsRect(120, 2640, 4695, 285));
 
     auto *separator = new SeparatorLine(this);
     separator->setObjectName(QStringLiteral("iSeparator"));
@@ -106,8 +107,7 @@ OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, cons
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void OperationWindow::showEvent(QShowEvent *event)
-{
+void OperationWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (!m_opened) {
         m_opened = true;
@@ -115,8 +115,7 @@ void OperationWindow::showEvent(QShowEvent *event)
     }
 }
 
-void OperationWindow::applyTodaysDate()
-{
+void OperationWindow::applyTodaysDate() {
     if (m_cTodaysDate->isChecked()) {
         m_tDate->setEnabled(false);
         m_tDate->setText(shortDateText(QDate::currentDate()));
@@ -128,15 +127,13 @@ void OperationWindow::applyTodaysDate()
     }
 }
 
-void OperationWindow::refuse(const QString &message, QLineEdit *box)
-{
+void OperationWindow::refuse(const QString &message, QLineEdit *box) {
     m_owner.messageBoxes().show(
         this, {message, ProgramTitle, MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok});
     box->setFocus();
 }
 
-void OperationWindow::okCommand()
-{
+void OperationWindow::okCommand() {
     if (!parseDate(m_tDate->text())) {
         refuse(InvalidDate, m_tDate);
         return;
@@ -154,8 +151,7 @@ void OperationWindow::okCommand()
     m_owner.operationEntered(row);
 }
 
-void OperationWindow::keyPressEvent(QKeyEvent *event)
-{
+void OperationWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -163,8 +159,7 @@ void OperationWindow::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool OperationWindow::eventFilter(QObject *watched, QEvent *event)
-{
+bool OperationWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

@@ -18,8 +18,7 @@ namespace velmora::accountbook {
 
 class MainWindow;
 
-class OperationWindow : public QDialog
-{
+class OperationWindow : public QDialog {
 public:
     // The texts of the two checks.
     static const QString InvalidDate;

@@ -4,13 +4,11 @@
 
 namespace velmora::accountbook {
 
-class WithdrawalWindow final : public OperationWindow
-{
+class WithdrawalWindow final : public OperationWindow {
 public:
     explicit WithdrawalWindow(MainWindow &owner)
-        : OperationWindow(owner, QStringLiteral("Retrait..."), QStringLiteral("- "), QStringLiteral("WithdrawalWindow"))
-    {
-    }
+        : OperationWindow(owner, QStringLiteral("Retrait..."), QStringLiteral("- "),
+                          QStringLiteral("WithdrawalWindow")) {}
 };
 
 } // namespace velmora::accountbook

@@ -19,16 +19,14 @@ using namespace velmora;
 
 namespace {
 
-struct Placed
-{
+struct Placed {
     int page;
     double x;
     double y;
     QString text;
 };
 
-QList<Placed> textsOf(const QList<PrintedPage> &pages)
-{
+QList<Placed> textsOf(const QList<PrintedPage> &pages) {
     QList<Placed> placed;
     for (int p = 0; p < pages.size(); ++p)
         for (const PrintedItem &item : pages[p].items)
@@ -37,8 +35,7 @@ QList<Placed> textsOf(const QList<PrintedPage> &pages)
     return placed;
 }
 
-void expectPlaced(const QList<Placed> &actual, const QList<Placed> &expected)
-{
+void expectPlaced(const QList<Placed> &actual, const QList<Placed> &expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].text.toStdString());
@@ -52,10 +49,8 @@ void expectPlaced(const QList<Placed> &actual, const QList<Placed> &expected)
 } // namespace
 
 // At 10 points the recording printer's characters are 100 twips wide and its lines 230 high.
-TEST(PrinterTest, PrintedTextsMoveThePosition)
-{
-    struct Case
-    {
+TEST(PrinterTest, PrintedTextsMoveThePosition) {
+    struct Case {
         const char *name;
         std::function<void(Printer &)> steps;
         QList<Placed> texts;
@@ -63,62 +58,99 @@ TEST(PrinterTest, PrintedTextsMoveThePosition)
         double y;
         int pages;
     } cases[] = {
-        {"one text leaves the position after it", [](Printer &p) { p.print("abc"); }, {{1, 0, 0, "abc"}}, 300, 0, 1},
+        {"one text leaves the position after it",
+         [](Printer &p) { p.print("abc"); },
+         {{1, 0, 0, "abc"}},
+         300,
+         0,
+         1},
         {"texts follow each other on a line",
          [](Printer &p) {
              p.print("ab");
              p.print("c");
          },
-         {{1, 0, 0, "ab"}, {1, 200, 0, "c"}}, 300, 0, 1},
-        {"CR LF goes to the start of the next line", [](Printer &p) { p.print("ab\r\ncd"); },
-         {{1, 0, 0, "ab"}, {1, 0, 230, "cd"}}, 200, 230, 1},
+         {{1, 0, 0, "ab"}, {1, 200, 0, "c"}},
+         300,
+         0,
+         1},
+        {"CR LF goes to the start of the next line",
+         [](Printer &p) { p.print("ab\r\ncd"); },
+         {{1, 0, 0, "ab"}, {1, 0, 230, "cd"}},
+         200,
+         230,
+         1},
         {"leading CR LF pairs print empty lines",
          [](Printer &p) {
              p.setCurrentX(500);
              p.print("\r\n\r\nx");
          },
-         {{1, 0, 460, "x"}}, 100, 460, 1},
-        {"a trailing CR LF leaves the position at the next line", [](Printer &p) { p.print("x\r\n"); },
-         {{1, 0, 0, "x"}}, 0, 230, 1},
+         {{1, 0, 460, "x"}},
+         100,
+         460,
+         1},
+        {"a trailing CR LF leaves the position at the next line",
+         [](Printer &p) { p.print("x\r\n"); },
+         {{1, 0, 0, "x"}},
+         0,
+         230,
+         1},
         {"a moved x places the next text",
          [](Printer &p) {
              p.print("a");
              p.setCurrentX(1314);
              p.print("b");
          },
-         {{1, 0, 0, "a"}, {1, 1314, 0, "b"}}, 1414, 0, 1},
+         {{1, 0, 0, "a"}, {1, 1314, 0, "b"}},
+         1414,
+         0,
+         1},
         {"the font size changes the measures",
          [](Printer &p) {
              p.setFontSize(8);
              p.print("ab\r\nc");
          },
-         {{1, 0, 0, "ab"}, {1, 0, 184, "c"}}, 80, 184, 1},
+         {{1, 0, 0, "ab"}, {1, 0, 184, "c"}},
+         80,
+         184,
+         1},
         {"a line leaves the position at its end",
          [](Printer &p) {
              p.line(0, 230, 10800, 230);
              p.print("\r\nx");
          },
-         {{1, 0, 460, "x"}}, 100, 460, 1},
+         {{1, 0, 460, "x"}},
+         100,
+         460,
+         1},
         {"a new page starts at the top left",
          [](Printer &p) {
              p.print("a\r\nb");
              p.newPage();
              p.print("c");
          },
-         {{1, 0, 0, "a"}, {1, 0, 230, "b"}, {2, 0, 0, "c"}}, 100, 0, 2},
+         {{1, 0, 0, "a"}, {1, 0, 230, "b"}, {2, 0, 0, "c"}},
+         100,
+         0,
+         2},
         {"a line below the printable area goes to a new page",
          [](Printer &p) {
              p.setCurrentY(15400 - 229);
              p.setCurrentX(50);
              p.print("a");
          },
-         {{2, 50, 0, "a"}}, 150, 0, 2},
+         {{2, 50, 0, "a"}},
+         150,
+         0,
+         2},
         {"a line that just fits stays",
          [](Printer &p) {
              p.setCurrentY(15400 - 230);
              p.print("a");
          },
-         {{1, 0, 15400 - 230, "a"}}, 100, 15400 - 230, 1},
+         {{1, 0, 15400 - 230, "a"}},
+         100,
+         15400 - 230,
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,8 +163,7 @@ TEST(PrinterTest, PrintedTextsMoveThePosition)
     }
 }
 
-TEST(PrinterTest, MeasuresOfTextsOfSeveralLines)
-{
+TEST(PrinterTest, MeasuresOfTextsOfSeveralLines) {
     RecordingPrinter printer;
     printer.setFontSize(10);
     EXPECT_DOUBLE_EQ(printer.textWidth("abc"), 300);
@@ -143,10 +174,8 @@ TEST(PrinterTest, MeasuresOfTextsOfSeveralLines)
     EXPECT_DOUBLE_EQ(printer.textHeight(""), 230);
 }
 
-TEST(PrinterTest, PrinterChoiceFromTheSelectionDialog)
-{
-    struct Case
-    {
+TEST(PrinterTest, PrinterChoiceFromTheSelectionDialog) {
+    struct Case {
         const char *name;
         std::optional<PrinterChoice> answer;
         bool job;
@@ -190,8 +219,7 @@ TEST(PrinterTest, PrinterChoiceFromTheSelectionDialog)
     }
 }
 
-TEST(PrinterTest, NoJobWhenThePrinterCannotPrint)
-{
+TEST(PrinterTest, NoJobWhenThePrinterCannotPrint) {
     RecordingPrinterSystem system;
     system.canStart = false;
     test::ScriptedPrinterSelection selection;
@@ -201,16 +229,14 @@ TEST(PrinterTest, NoJobWhenThePrinterCannotPrint)
 
 namespace {
 
-QString pdfText(const QString &path)
-{
+QString pdfText(const QString &path) {
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", path, "-"});
     pdftotext.waitForFinished(30000);
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-int pdfPages(const QString &path)
-{
+int pdfPages(const QString &path) {
     QProcess info;
     info.start("pdfinfo", {path});
     info.waitForFinished(30000);
@@ -222,8 +248,7 @@ int pdfPages(const QString &path)
 
 } // namespace
 
-TEST(QtPrinterTest, WritesEveryPageOncePerCopyToPdf)
-{
+TEST(QtPrinterTest, WritesEveryPageOncePerCopyToPdf) {
     const QString path = test::scratchRoot() + "/copies.pdf";
     QFile::remove(path);
     QPrinter device(QPrinter::HighResolution);
@@ -252,8 +277,7 @@ TEST(QtPrinterTest, WritesEveryPageOncePerCopyToPdf)
     EXPECT_EQ(text.count("Deuxième page"), 3);
 }
 
-TEST(QtPrinterTest, AbandonedJobSendsNothing)
-{
+TEST(QtPrinterTest, AbandonedJobSendsNothing) {
     const QString path = test::scratchRoot() + "/abandoned.pdf";
     QFile::remove(path);
     QPrinter device(QPrinter::HighResolution);
@@ -266,8 +290,7 @@ TEST(QtPrinterTest, AbandonedJobSendsNothing)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(QtPrinterTest, UnwritableFileFailsAtTheEnd)
-{
+TEST(QtPrinterTest, UnwritableFileFailsAtTheEnd) {
     QPrinter device(QPrinter::HighResolution);
     device.setOutputFormat(QPrinter::PdfFormat);
     device.setOutputFileName(test::scratchRoot() + "/absent/folder/out.pdf");
@@ -276,8 +299,7 @@ TEST(QtPrinterTest, UnwritableFileFailsAtTheEnd)
     EXPECT_FALSE(printer.endDocument());
 }
 
-TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile)
-{
+TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed here";
     QtPrinterSystem system;
@@ -286,8 +308,7 @@ TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile)
     const QString expected = QDir::homePath() + "/Comptes été.pdf";
     EXPECT_EQ(selection.defaultPdfPath(), expected);
 
-    struct Case
-    {
+    struct Case {
         const char *name;
         bool accept;
     } cases[] = {{"cancelled", false}, {"accepted", true}};

@@ -12,14 +12,12 @@ using namespace velmora::accountbook;
 namespace {
 
 // A book whose rows were entered in this order (dates in order, balances computed).
-void enter(AccountBook &book, const QList<std::pair<QString, QString>> &operations)
-{
+void enter(AccountBook &book, const QList<std::pair<QString, QString>> &operations) {
     for (const auto &[date, operation] : operations)
         book.insertOperation(date, QStringLiteral("op"), operation);
 }
 
-QStringList column(const AccountBook &book, QString OperationRow::*field)
-{
+QStringList column(const AccountBook &book, QString OperationRow::*field) {
     QStringList texts;
     for (const OperationRow &row : book.rows())
         texts.append(row.*field);
@@ -28,10 +26,8 @@ QStringList column(const AccountBook &book, QString OperationRow::*field)
 
 } // namespace
 
-TEST(AccountBookTest, BalancesRoundHalvesToTheEvenNeighbourAtEachRow)
-{
-    struct Case
-    {
+TEST(AccountBookTest, BalancesRoundHalvesToTheEvenNeighbourAtEachRow) {
+    struct Case {
         const char *name;
         QStringList operations;
         QStringList balances;
@@ -60,16 +56,14 @@ TEST(AccountBookTest, BalancesRoundHalvesToTheEvenNeighbourAtEachRow)
     }
 }
 
-TEST(AccountBookTest, SignedAmountOfOperationTexts)
-{
-    struct Case
-    {
+TEST(AccountBookTest, SignedAmountOfOperationTexts) {
+    struct Case {
         QString operation;
         std::optional<double> amount;
     } cases[] = {
-        {"+ 12,5", 12.5},  {"- 12,5", -12.5}, {"- -5", 5},    {"x 3", -3},    {"+ ", std::nullopt},
-        {"+", std::nullopt}, {"", std::nullopt}, {"+ 1.5", std::nullopt}, {"+ abc", std::nullopt},
-        {"+12", 2}, // the amount is what follows the first two characters
+        {"+ 12,5", 12.5},        {"- 12,5", -12.5},   {"- -5", 5},        {"x 3", -3},
+        {"+ ", std::nullopt},    {"+", std::nullopt}, {"", std::nullopt}, {"+ 1.5", std::nullopt},
+        {"+ abc", std::nullopt}, {"+12", 2}, // the amount is what follows the first two characters
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.operation.toStdString());
@@ -77,26 +71,24 @@ TEST(AccountBookTest, SignedAmountOfOperationTexts)
     }
 }
 
-TEST(AccountBookTest, InsertionPlacesByDateAfterRowsOfTheSameDate)
-{
-    struct Case
-    {
+TEST(AccountBookTest, InsertionPlacesByDateAfterRowsOfTheSameDate) {
+    struct Case {
         const char *name;
         QString date;
         int position;
     } cases[] = {
-        {"before every row", "01/01/2005", 0},
-        {"after the rows of its date", "05/01/2005", 3},
-        {"between two dates", "07/01/2005", 3},
-        {"after the last rows of the same date", "10/01/2005", 5},
-        {"after every row", "11/01/2005", 5},
-        {"two-digit year and other separators", "5-1-05", 3},
+        {"before every row", "01/01/2005", 0},  {"after the rows of its date", "05/01/2005", 3},
+        {"between two dates", "07/01/2005", 3}, {"after the last rows of the same date", "10/01/2005", 5},
+        {"after every row", "11/01/2005", 5},   {"two-digit year and other separators", "5-1-05", 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AccountBook book;
-        enter(book, {{"03/01/2005", "+ 100"}, {"05/01/2005", "- 10"}, {"05/01/2005", "- 20"},
-                     {"10/01/2005", "+ 1"}, {"10/01/2005", "+ 2"}});
+        enter(book, {{"03/01/2005", "+ 100"},
+                     {"05/01/2005", "- 10"},
+                     {"05/01/2005", "- 20"},
+                     {"10/01/2005", "+ 1"},
+                     {"10/01/2005", "+ 2"}});
         QSignalSpy inserted(&book, &QAbstractItemModel::rowsInserted);
         EXPECT_EQ(book.insertOperation(c.date, "nouvelle", "+ 1000"), c.position);
         EXPECT_EQ(inserted.count(), 1);
@@ -104,15 +96,14 @@ TEST(AccountBookTest, InsertionPlacesByDateAfterRowsOfTheSameDate)
         QStringList expected = {"100", "90", "70", "71", "73"};
         for (int r = c.position; r < expected.size(); ++r)
             expected[r] = velmora::numberText(expected[r].toDouble() + 1000);
-        expected.insert(c.position, velmora::numberText((c.position ? expected[c.position - 1].toDouble() : 0) + 1000));
+        expected.insert(c.position,
+                        velmora::numberText((c.position ? expected[c.position - 1].toDouble() : 0) + 1000));
         EXPECT_EQ(column(book, &OperationRow::balance), expected);
     }
 }
 
-TEST(AccountBookTest, DeletionBalancesTheRowsThatFollow)
-{
-    struct Case
-    {
+TEST(AccountBookTest, DeletionBalancesTheRowsThatFollow) {
+    struct Case {
         const char *name;
         int row;
         QStringList operations;
@@ -133,10 +124,8 @@ TEST(AccountBookTest, DeletionBalancesTheRowsThatFollow)
     }
 }
 
-TEST(AccountBookTest, SortIsStableAndStopsAtADateThatDoesNotConvert)
-{
-    struct Case
-    {
+TEST(AccountBookTest, SortIsStableAndStopsAtADateThatDoesNotConvert) {
+    struct Case {
         const char *name;
         QStringList dates;
         bool sorted;
@@ -144,10 +133,18 @@ TEST(AccountBookTest, SortIsStableAndStopsAtADateThatDoesNotConvert)
     } cases[] = {
         {"already in order", {"01/01/2005", "02/01/2005"}, true, {"0", "1"}},
         {"reversed", {"03/01/2005", "02/01/2005", "01/01/2005"}, true, {"2", "1", "0"}},
-        {"equal dates keep their order", {"05/01/2005", "01/01/2005", "05/01/2005", "1/1/05"}, true, {"1", "3", "0", "2"}},
-        {"years before and after 2000", {"01/01/2029", "01/01/1930", "01/01/30", "01/01/29"}, true, {"1", "2", "0", "3"}},
+        {"equal dates keep their order",
+         {"05/01/2005", "01/01/2005", "05/01/2005", "1/1/05"},
+         true,
+         {"1", "3", "0", "2"}},
+        {"years before and after 2000",
+         {"01/01/2029", "01/01/1930", "01/01/30", "01/01/29"},
+         true,
+         {"1", "2", "0", "3"}},
         {"rows before a bad date are sorted, the rest stay",
-         {"03/01/2005", "01/01/2005", "31/02/2005", "02/01/2005"}, false, {"1", "0", "2", "3"}},
+         {"03/01/2005", "01/01/2005", "31/02/2005", "02/01/2005"},
+         false,
+         {"1", "0", "2", "3"}},
         {"a bad first date moves nothing", {"hier", "02/01/2005", "01/01/2005"}, false, {"0", "1", "2"}},
     };
     for (const Case &c : cases) {
@@ -162,8 +159,7 @@ TEST(AccountBookTest, SortIsStableAndStopsAtADateThatDoesNotConvert)
     }
 }
 
-TEST(AccountBookTest, RecomputationStopsAtATextThatDoesNotConvert)
-{
+TEST(AccountBookTest, RecomputationStopsAtATextThatDoesNotConvert) {
     AccountBook book;
     book.replaceRows({{"01/01/2005", "a", "+ 10", "old"},
                       {"02/01/2005", "b", "+ x", "old"},
@@ -174,8 +170,7 @@ TEST(AccountBookTest, RecomputationStopsAtATextThatDoesNotConvert)
     EXPECT_TRUE(book.recomputeBalances(3)) << "a start beyond the last row does nothing";
 }
 
-TEST(AccountBookTest, EntriesIntoARowsLeftByADamagedFileAreKept)
-{
+TEST(AccountBookTest, EntriesIntoARowsLeftByADamagedFileAreKept) {
     // Rows out of order with a date that does not convert: an entry still finds a place and the
     // balances stop at the damaged row.
     AccountBook book;
@@ -188,8 +183,7 @@ TEST(AccountBookTest, EntriesIntoARowsLeftByADamagedFileAreKept)
     EXPECT_EQ(book.insertOperation("20/01/2005", "end", "+ 5"), 5);
 }
 
-TEST(AccountBookTest, ListModelShowsTheFourTexts)
-{
+TEST(AccountBookTest, ListModelShowsTheFourTexts) {
     AccountBook book;
     book.insertOperation("03/01/2005", "Salaire", "+ 1500");
     ASSERT_EQ(book.rowCount(), 1);

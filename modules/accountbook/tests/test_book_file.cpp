@@ -12,8 +12,7 @@ namespace {
 
 const std::vector<OperationRow> Sentinel = {{"01/01/2000", "avant", "+ 1", "1"}};
 
-std::unique_ptr<AccountBook> bookWith(const std::vector<OperationRow> &rows)
-{
+std::unique_ptr<AccountBook> bookWith(const std::vector<OperationRow> &rows) {
     auto book = std::make_unique<AccountBook>();
     book->replaceRows(rows);
     return book;
@@ -21,8 +20,7 @@ std::unique_ptr<AccountBook> bookWith(const std::vector<OperationRow> &rows)
 
 } // namespace
 
-TEST(AccountBookFileTest, ExampleBookIsWrittenByteForByteAndReadBack)
-{
+TEST(AccountBookFileTest, ExampleBookIsWrittenByteForByteAndReadBack) {
     // Entered as the entry dialogs enter it.
     AccountBook entered;
     entered.insertOperation("03/01/2005", "Salaire", "+ 1500");
@@ -39,10 +37,8 @@ TEST(AccountBookFileTest, ExampleBookIsWrittenByteForByteAndReadBack)
     EXPECT_EQ(read->rows(), ExampleRows);
 }
 
-TEST(AccountBookFileTest, TextsRoundTrip)
-{
-    struct Case
-    {
+TEST(AccountBookFileTest, TextsRoundTrip) {
+    struct Case {
         const char *name;
         QString description;
         QByteArray stored;
@@ -71,8 +67,7 @@ TEST(AccountBookFileTest, TextsRoundTrip)
     }
 }
 
-TEST(AccountBookFileTest, EmptyBookIsTwoLines)
-{
+TEST(AccountBookFileTest, EmptyBookIsTwoLines) {
     AccountBook empty;
     EXPECT_EQ(accountBookBytes(empty), "\"Carnet de comptes Velmora\"\r\n0\r\n");
     const QString path = freshFolder("empty") + "/vide.ccp";
@@ -82,22 +77,23 @@ TEST(AccountBookFileTest, EmptyBookIsTwoLines)
     EXPECT_EQ(read->count(), 0);
 }
 
-TEST(AccountBookFileTest, LayoutsThatSplitIntoTheSameFieldsReadAlike)
-{
-    struct Case
-    {
+TEST(AccountBookFileTest, LayoutsThatSplitIntoTheSameFieldsReadAlike) {
+    struct Case {
         const char *name;
         QByteArray bytes;
     } cases[] = {
         {"fields on one line separated by commas",
          "\"Carnet de comptes Velmora\",1,\"03/01/2005\",\"Salaire\",\"+ 1500\",\"0\""},
-        {"LF line ends", "\"Carnet de comptes Velmora\"\n1\n\"03/01/2005\"\n\"Salaire\"\n\"+ 1500\"\n\"0\"\n"},
-        {"CR line ends", "\"Carnet de comptes Velmora\"\r1\r\"03/01/2005\"\r\"Salaire\"\r\"+ 1500\"\r\"0\"\r"},
+        {"LF line ends",
+         "\"Carnet de comptes Velmora\"\n1\n\"03/01/2005\"\n\"Salaire\"\n\"+ 1500\"\n\"0\"\n"},
+        {"CR line ends",
+         "\"Carnet de comptes Velmora\"\r1\r\"03/01/2005\"\r\"Salaire\"\r\"+ 1500\"\r\"0\"\r"},
         {"leading spaces and junk after closing quotes",
          "  \"Carnet de comptes Velmora\" x\r\n   1\r\n \"03/01/2005\"zz\r\n\"Salaire\",\"+ 1500\"\r\n9"},
         {"unquoted texts", "\"Carnet de comptes Velmora\"\r\n1\r\n03/01/2005\r\nSalaire\r\n+ 1500\r\n\r\n"},
         {"fields after the last row ignored",
-         "\"Carnet de comptes Velmora\"\r\n1\r\n\"03/01/2005\"\r\n\"Salaire\"\r\n\"+ 1500\"\r\n\"1\"\r\n\"extra\""},
+         "\"Carnet de comptes Velmora\"\r\n1\r\n\"03/01/2005\"\r\n\"Salaire\"\r\n\"+ "
+         "1500\"\r\n\"1\"\r\n\"extra\""},
     };
     const QString path = freshFolder("layouts") + "/book.ccp";
     for (const Case &c : cases) {
@@ -109,20 +105,19 @@ TEST(AccountBookFileTest, LayoutsThatSplitIntoTheSameFieldsReadAlike)
     }
 }
 
-TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
-{
+TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould) {
     const QByteArray header = "\"Carnet de comptes Velmora\"\r\n";
     const QByteArray row1 = "\"05/01/2005\"\r\n\"b\"\r\n\"- 5\"\r\n\"99\"\r\n";
     const QByteArray row2 = "\"03/01/2005\"\r\n\"a\"\r\n\"+ 10\"\r\n\"98\"\r\n";
-    struct Case
-    {
+    struct Case {
         const char *name;
         QByteArray bytes; // "<absent>" for no file at all
         ReadOutcome outcome;
         std::vector<OperationRow> rows;
     } cases[] = {
         {"header in another case", "\"carnet de comptes Velmora\"\r\n0\r\n", ReadOutcome::NotABook, Sentinel},
-        {"header with a trailing blank", "\"Carnet de comptes Velmora \"\r\n0\r\n", ReadOutcome::NotABook, Sentinel},
+        {"header with a trailing blank", "\"Carnet de comptes Velmora \"\r\n0\r\n", ReadOutcome::NotABook,
+         Sentinel},
         {"not a book at all", "PK\x03\x04 binaire, sans guillemets", ReadOutcome::NotABook, Sentinel},
         {"missing file", "<absent>", ReadOutcome::Unreadable, Sentinel},
         {"empty file", "", ReadOutcome::Unreadable, Sentinel},
@@ -131,29 +126,50 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
         {"header alone", header, ReadOutcome::Damaged, {}},
         {"count not a number", header + "trois\r\n" + row1, ReadOutcome::Damaged, {}},
         {"count beyond 32 bits", header + "4294967297\r\n" + row1, ReadOutcome::Damaged, {}},
-        {"count larger than the rows", header + "3\r\n" + row1 + row2, ReadOutcome::Damaged,
+        {"count larger than the rows",
+         header + "3\r\n" + row1 + row2,
+         ReadOutcome::Damaged,
          {{"05/01/2005", "b", "- 5", "99"}, {"03/01/2005", "a", "+ 10", "98"}}},
-        {"row cut after its description", header + "2\r\n" + row1 + "\"03/01/2005\"\r\n\"a\"\r\n",
-         ReadOutcome::Damaged, {{"05/01/2005", "b", "- 5", "99"}, {"03/01/2005", "a", "", ""}}},
-        {"row cut inside a quoted field", header + "1\r\n\"05/01/2005\"\r\n\"b", ReadOutcome::Damaged,
+        {"row cut after its description",
+         header + "2\r\n" + row1 + "\"03/01/2005\"\r\n\"a\"\r\n",
+         ReadOutcome::Damaged,
+         {{"05/01/2005", "b", "- 5", "99"}, {"03/01/2005", "a", "", ""}}},
+        {"row cut inside a quoted field",
+         header + "1\r\n\"05/01/2005\"\r\n\"b",
+         ReadOutcome::Damaged,
          {{"05/01/2005", "", "", ""}}},
-        {"date that does not convert", header + "3\r\n" + row1 + row2 + "\"31/02/2005\"\r\n\"c\"\r\n\"+ 1\"\r\n\"0\"\r\n",
+        {"date that does not convert",
+         header + "3\r\n" + row1 + row2 + "\"31/02/2005\"\r\n\"c\"\r\n\"+ 1\"\r\n\"0\"\r\n",
          ReadOutcome::Damaged,
-         {{"03/01/2005", "a", "+ 10", "98"}, {"05/01/2005", "b", "- 5", "99"}, {"31/02/2005", "c", "+ 1", "0"}}},
-        {"amount that does not convert", header + "3\r\n" + row1 + row2 + "\"06/01/2005\"\r\n\"c\"\r\n\"+ 1.5\"\r\n\"0\"\r\n",
+         {{"03/01/2005", "a", "+ 10", "98"},
+          {"05/01/2005", "b", "- 5", "99"},
+          {"31/02/2005", "c", "+ 1", "0"}}},
+        {"amount that does not convert",
+         header + "3\r\n" + row1 + row2 + "\"06/01/2005\"\r\n\"c\"\r\n\"+ 1.5\"\r\n\"0\"\r\n",
          ReadOutcome::Damaged,
-         {{"03/01/2005", "a", "+ 10", "10"}, {"05/01/2005", "b", "- 5", "5"}, {"06/01/2005", "c", "+ 1.5", "0"}}},
-        {"operation shorter than two characters", header + "1\r\n\"05/01/2005\"\r\n\"b\"\r\n\"+\"\r\n\"0\"\r\n",
-         ReadOutcome::Damaged, {{"05/01/2005", "b", "+", "0"}}},
-        {"balance beyond the double range", header + "3\r\n\"01/01/2005\"\r\n\"a\"\r\n\"+ 1E+308\"\r\n\"7\"\r\n"
-                                                    "\"02/01/2005\"\r\n\"b\"\r\n\"+ 1E+308\"\r\n\"8\"\r\n"
-                                                    "\"03/01/2005\"\r\n\"c\"\r\n\"+ 1\"\r\n\"9\"\r\n",
+         {{"03/01/2005", "a", "+ 10", "10"},
+          {"05/01/2005", "b", "- 5", "5"},
+          {"06/01/2005", "c", "+ 1.5", "0"}}},
+        {"operation shorter than two characters",
+         header + "1\r\n\"05/01/2005\"\r\n\"b\"\r\n\"+\"\r\n\"0\"\r\n",
          ReadOutcome::Damaged,
-         {{"01/01/2005", "a", "+ 1E+308", "1E+308"}, {"02/01/2005", "b", "+ 1E+308", "inf"}, {"03/01/2005", "c", "+ 1", "9"}}},
+         {{"05/01/2005", "b", "+", "0"}}},
+        {"balance beyond the double range",
+         header + "3\r\n\"01/01/2005\"\r\n\"a\"\r\n\"+ 1E+308\"\r\n\"7\"\r\n"
+                  "\"02/01/2005\"\r\n\"b\"\r\n\"+ 1E+308\"\r\n\"8\"\r\n"
+                  "\"03/01/2005\"\r\n\"c\"\r\n\"+ 1\"\r\n\"9\"\r\n",
+         ReadOutcome::Damaged,
+         {{"01/01/2005", "a", "+ 1E+308", "1E+308"},
+          {"02/01/2005", "b", "+ 1E+308", "inf"},
+          {"03/01/2005", "c", "+ 1", "9"}}},
         {"negative count", header + "-2\r\n" + row1, ReadOutcome::Read, {}},
-        {"count smaller than the rows", header + "1\r\n" + row1 + row2, ReadOutcome::Read,
+        {"count smaller than the rows",
+         header + "1\r\n" + row1 + row2,
+         ReadOutcome::Read,
          {{"05/01/2005", "b", "- 5", "-5"}}},
-        {"rows out of order and wrong balances", header + "2\r\n" + row1 + row2, ReadOutcome::Read,
+        {"rows out of order and wrong balances",
+         header + "2\r\n" + row1 + row2,
+         ReadOutcome::Read,
          {{"03/01/2005", "a", "+ 10", "10"}, {"05/01/2005", "b", "- 5", "5"}}},
     };
     const QString path = freshFolder("failures") + "/Relevé.ccp";
@@ -168,17 +184,17 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
     }
 }
 
-TEST(AccountBookFileTest, MessagesOfTheFile)
-{
-    EXPECT_EQ(notABookMessage("/home/a/b.ccp"), "Impossible d'ouvrir le fichier : /home/a/b.ccp.\r\n\r\n"
-                                                "Ce n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.");
-    EXPECT_EQ(readErrorMessage(), "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.");
+TEST(AccountBookFileTest, MessagesOfTheFile) {
+    EXPECT_EQ(notABookMessage("/home/a/b.ccp"),
+              "Impossible d'ouvrir le fichier : /home/a/b.ccp.\r\n\r\n"
+              "Ce n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.");
+    EXPECT_EQ(readErrorMessage(),
+              "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.");
     EXPECT_EQ(writeErrorMessage(),
               "Erreur :\r\n\r\nUne erreur s'est produite lors de l'enregistrement du carnet de comptes.");
 }
 
-TEST(AccountBookFileTest, FailedSaveLeavesTheFormerFileWhole)
-{
+TEST(AccountBookFileTest, FailedSaveLeavesTheFormerFileWhole) {
     const QString folder = freshFolder("failed-save");
     const QString path = folder + "/Comptes.ccp";
     writeBytes(path, ExampleBytes);
@@ -190,7 +206,8 @@ TEST(AccountBookFileTest, FailedSaveLeavesTheFormerFileWhole)
         EXPECT_FALSE(writeAccountBook(path, big));
     }
     EXPECT_EQ(readBytes(path), ExampleBytes);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Comptes.ccp"}) << "nothing left beside";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Comptes.ccp"})
+        << "nothing left beside";
     EXPECT_FALSE(writeAccountBook(folder + "/absent/Comptes.ccp", big));
     EXPECT_FALSE(writeAccountBook(folder, big)) << "a folder is no book";
 }

@@ -22,8 +22,7 @@ const QString SaveQuestion =
 
 } // namespace
 
-TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
-{
+TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout) {
     EXPECT_EQ(window->windowTitle(), "Ledgerly");
     EXPECT_EQ(window->client()->size(), twipsSize(9510, 6540));
     EXPECT_TRUE(window->bookTitle().isEmpty());
@@ -39,8 +38,7 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
         EXPECT_EQ(window->book().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
     }
 
-    struct Item
-    {
+    struct Item {
         const char *name;
         const char *caption;
         QKeySequence shortcut;
@@ -68,10 +66,11 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
     EXPECT_EQ(menus, QStringList({"&Fichier", "&Edition", "&Opérations"}));
 }
 
-TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs)
-{
+TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs) {
     QStringList opened;
-    window->runDialog = [&](OperationWindow &dialog) { opened.append(dialog.objectName() + ":" + dialog.windowTitle()); };
+    window->runDialog = [&](OperationWindow &dialog) {
+        opened.append(dialog.objectName() + ":" + dialog.windowTitle());
+    };
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_F5);
@@ -82,10 +81,8 @@ TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs)
 enum class Start { Empty, NewWithEntries, Named, NamedChanged };
 enum class Command { New, Close, Open };
 
-TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded)
-{
-    struct Case
-    {
+TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded) {
+    struct Case {
         const char *name;
         Start start;
         Command command;
@@ -96,26 +93,107 @@ TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded)
         bool discarded;      // emptied, closed or replaced
         QString saved;       // the file written by the command ("" none)
     } cases[] = {
-        {"new book closed, Yes asks for a file", Start::NewWithEntries, Command::Close, {MessageAnswer::Yes},
-         {"nouveau.ccp"}, 1, {"save"}, true, "nouveau.ccp"},
-        {"Yes then a cancelled save dialog still closes", Start::NewWithEntries, Command::Close,
-         {MessageAnswer::Yes}, {std::nullopt}, 1, {"save"}, true, ""},
-        {"No closes without saving", Start::NewWithEntries, Command::Close, {MessageAnswer::No}, {}, 1, {}, true, ""},
-        {"Cancel keeps the window", Start::NewWithEntries, Command::Close, {MessageAnswer::Cancel}, {}, 1, {}, false, ""},
-        {"named and changed, New saves in place", Start::NamedChanged, Command::New, {MessageAnswer::Yes}, {}, 1, {},
-         true, "livre.ccp"},
-        {"New with Cancel keeps everything", Start::NamedChanged, Command::New, {MessageAnswer::Cancel}, {}, 1, {},
-         false, ""},
-        {"New with No empties the book", Start::NewWithEntries, Command::New, {MessageAnswer::No}, {}, 1, {}, true, ""},
+        {"new book closed, Yes asks for a file",
+         Start::NewWithEntries,
+         Command::Close,
+         {MessageAnswer::Yes},
+         {"nouveau.ccp"},
+         1,
+         {"save"},
+         true,
+         "nouveau.ccp"},
+        {"Yes then a cancelled save dialog still closes",
+         Start::NewWithEntries,
+         Command::Close,
+         {MessageAnswer::Yes},
+         {std::nullopt},
+         1,
+         {"save"},
+         true,
+         ""},
+        {"No closes without saving",
+         Start::NewWithEntries,
+         Command::Close,
+         {MessageAnswer::No},
+         {},
+         1,
+         {},
+         true,
+         ""},
+        {"Cancel keeps the window",
+         Start::NewWithEntries,
+         Command::Close,
+         {MessageAnswer::Cancel},
+         {},
+         1,
+         {},
+         false,
+         ""},
+        {"named and changed, New saves in place",
+         Start::NamedChanged,
+         Command::New,
+         {MessageAnswer::Yes},
+         {},
+         1,
+         {},
+         true,
+         "livre.ccp"},
+        {"New with Cancel keeps everything",
+         Start::NamedChanged,
+         Command::New,
+         {MessageAnswer::Cancel},
+         {},
+         1,
+         {},
+         false,
+         ""},
+        {"New with No empties the book",
+         Start::NewWithEntries,
+         Command::New,
+         {MessageAnswer::No},
+         {},
+         1,
+         {},
+         true,
+         ""},
         {"closing a saved book asks nothing", Start::Named, Command::Close, {}, {}, 0, {}, true, ""},
         {"New on an empty book asks nothing", Start::Empty, Command::New, {}, {}, 0, {}, true, ""},
-        {"Open with Cancel shows no open dialog", Start::NamedChanged, Command::Open, {MessageAnswer::Cancel}, {}, 1,
-         {}, false, ""},
-        {"Open with No replaces the book", Start::NamedChanged, Command::Open, {MessageAnswer::No}, {"autre.ccp"}, 1,
-         {"open"}, true, ""},
-        {"Open with Yes saves first", Start::NamedChanged, Command::Open, {MessageAnswer::Yes}, {"autre.ccp"}, 1,
-         {"open"}, true, "livre.ccp"},
-        {"Open of a saved book asks nothing", Start::Named, Command::Open, {}, {"autre.ccp"}, 0, {"open"}, true, ""},
+        {"Open with Cancel shows no open dialog",
+         Start::NamedChanged,
+         Command::Open,
+         {MessageAnswer::Cancel},
+         {},
+         1,
+         {},
+         false,
+         ""},
+        {"Open with No replaces the book",
+         Start::NamedChanged,
+         Command::Open,
+         {MessageAnswer::No},
+         {"autre.ccp"},
+         1,
+         {"open"},
+         true,
+         ""},
+        {"Open with Yes saves first",
+         Start::NamedChanged,
+         Command::Open,
+         {MessageAnswer::Yes},
+         {"autre.ccp"},
+         1,
+         {"open"},
+         true,
+         "livre.ccp"},
+        {"Open of a saved book asks nothing",
+         Start::Named,
+         Command::Open,
+         {},
+         {"autre.ccp"},
+         0,
+         {"open"},
+         true,
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,31 +272,47 @@ TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded)
     }
 }
 
-TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave)
-{
+TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave) {
     const QByteArray header = "\"Carnet de comptes Velmora\"\r\n";
-    struct Case
-    {
+    struct Case {
         const char *name;
         QByteArray bytes;
         QString message; // "%1" stands for the path
         QStringList rows;
-        bool named;    // the opened file's name, or: unnamed (damaged) / unchanged (refused)
+        bool named; // the opened file's name, or: unnamed (damaged) / unchanged (refused)
         bool unchanged;
         bool modified;
     } cases[] = {
         {"a book", ExampleBytes, "", {"Salaire", "Loyer \"janvier\"", "Aucune"}, true, false, false},
         {"an empty book", header + "0\r\n", "", {}, true, false, false},
-        {"a wrong header", "\"Carnet de comptes velmora\"\r\n0\r\n",
-         "Impossible d'ouvrir le fichier : %1.\r\n\r\nCe n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.",
-         {"avant", "ajout"}, false, true, true},
-        {"an empty file", "", "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.",
-         {"avant", "ajout"}, false, true, true},
-        {"a count larger than the rows", header + "2\r\n\"03/01/2005\"\r\n\"lu\"\r\n\"+ 1\"\r\n\"1\"\r\n",
-         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.", {"lu"}, false, false,
+        {"a wrong header",
+         "\"Carnet de comptes velmora\"\r\n0\r\n",
+         "Impossible d'ouvrir le fichier : %1.\r\n\r\nCe n'est pas un carnet de comptes Velmora ou celui-ci "
+         "est endommagé.",
+         {"avant", "ajout"},
+         false,
+         true,
          true},
-        {"a count that is no number", header + "x\r\n",
-         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.", {}, false, false,
+        {"an empty file",
+         "",
+         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.",
+         {"avant", "ajout"},
+         false,
+         true,
+         true},
+        {"a count larger than the rows",
+         header + "2\r\n\"03/01/2005\"\r\n\"lu\"\r\n\"+ 1\"\r\n\"1\"\r\n",
+         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.",
+         {"lu"},
+         false,
+         false,
+         true},
+        {"a count that is no number",
+         header + "x\r\n",
+         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'ouverture du carnet de comptes.",
+         {},
+         false,
+         false,
          false},
     };
     for (const Case &c : cases) {
@@ -254,7 +348,8 @@ TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave)
                 EXPECT_EQ(m.caption, "Ledgerly");
                 EXPECT_EQ(m.buttons, MessageButtons::Ok);
             }
-        EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{QString(c.message).replace("%1", path)});
+        EXPECT_EQ(shown,
+                  c.message.isEmpty() ? QStringList() : QStringList{QString(c.message).replace("%1", path)});
         EXPECT_EQ(descriptions(), c.rows);
         EXPECT_EQ(window->bookTitle(), c.named ? "Relevé.ccp" : c.unchanged ? "ancien.ccp" : "");
         EXPECT_EQ(window->bookPath(), c.named ? path : c.unchanged ? former : "");
@@ -275,8 +370,7 @@ TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave)
     }
 }
 
-TEST_F(WindowTest, SaveAsNamesTheBookAndSaveWritesThereWithoutADialog)
-{
+TEST_F(WindowTest, SaveAsNamesTheBookAndSaveWritesThereWithoutADialog) {
     const QString folder = freshFolder("saveas");
     enter(true, "03/01/2005", "1500", "Salaire");
     enter(false, "05/01/2005", "450,5", "Loyer \"janvier\"");
@@ -310,8 +404,7 @@ TEST_F(WindowTest, SaveAsNamesTheBookAndSaveWritesThereWithoutADialog)
     EXPECT_EQ(window->bookTitle(), "sans extension") << "a cancelled dialog changes nothing";
 }
 
-TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile)
-{
+TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile) {
     const QString folder = freshFolder("failed");
     const QString path = folder + "/Comptes.ccp";
     writeBytes(path, ExampleBytes);
@@ -320,24 +413,30 @@ TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile)
     for (int i = 0; i < 300; ++i)
         window->book().insertOperation("11/01/2005", QString("Opération %1").arg(i), "+ 1");
     window->SetModified(true);
-    const QString writeError = "Erreur :\r\n\r\nUne erreur s'est produite lors de l'enregistrement du carnet de comptes.";
+    const QString writeError =
+        "Erreur :\r\n\r\nUne erreur s'est produite lors de l'enregistrement du carnet de comptes.";
 
-    struct Case
-    {
+    struct Case {
         const char *name;
         std::function<void()> command;
         QList<MessageAnswer> answers;
         bool stillOpen;
     } cases[] = {
         {"Save", [&] { window->saveCommand(); }, {}, true},
-        {"Save as the same file", [&] {
+        {"Save as the same file",
+         [&] {
              files.answers = {path};
              window->saveAsCommand();
-         }, {}, true},
-        {"Save as another file", [&] {
+         },
+         {},
+         true},
+        {"Save as another file",
+         [&] {
              files.answers = {folder + "/autre.ccp"};
              window->saveAsCommand();
-         }, {}, true},
+         },
+         {},
+         true},
         {"Yes to the question on closing", [&] { window->close(); }, {MessageAnswer::Yes}, true},
         {"Yes to the question on New", [&] { window->newCommand(); }, {MessageAnswer::Yes}, true},
     };
@@ -364,8 +463,7 @@ TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile)
     }
 }
 
-TEST_F(WindowTest, DeleteRemovesTheSelectedRow)
-{
+TEST_F(WindowTest, DeleteRemovesTheSelectedRow) {
     // Nothing to delete.
     window->deleteCommand();
     QTest::keyClick(window->listView(), Qt::Key_Delete);
@@ -407,8 +505,7 @@ TEST_F(WindowTest, DeleteRemovesTheSelectedRow)
     EXPECT_EQ(readBytes(path), saved);
 }
 
-TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
-{
+TEST_F(WindowTest, PrintGoesThroughThePrinterChoice) {
     printers.installed = {"Bureau", "Laser"};
     printers.current = {"Bureau", "PCL", "usb", 0};
     enter(true, "03/01/2005", "1500", "Salaire");
@@ -429,7 +526,8 @@ TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
     for (const PrintedItem &item : job.pages[0].items)
         texts.append(item.text);
     EXPECT_TRUE(texts.contains("Carnet de comptes Velmora : Sans nom"));
-    EXPECT_TRUE(texts.contains("Page imprimée le 15/01/2005 à 14:07:52 par Velmora Kestrel (© 2005-2026 Velmora Software)"));
+    EXPECT_TRUE(texts.contains(
+        "Page imprimée le 15/01/2005 à 14:07:52 par Velmora Kestrel (© 2005-2026 Velmora Software)"));
     EXPECT_TRUE(texts.contains("Salaire"));
 
     files.answers = {freshFolder("print") + "/Comptes 2005.ccp"};
@@ -447,8 +545,7 @@ TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
     EXPECT_TRUE(texts.contains("Carnet de comptes Velmora : Comptes 2005.ccp"));
 }
 
-TEST_F(WindowTest, EveryCaptionShowsWhole)
-{
+TEST_F(WindowTest, EveryCaptionShowsWhole) {
     enter(true, "03/01/2005", "1500", "Salaire de janvier");
     enter(false, "05/01/2005", "450,5", "Loyer \"janvier\"");
     enter(false, "10/01/2005", "20,25", "");
@@ -458,7 +555,8 @@ TEST_F(WindowTest, EveryCaptionShowsWhole)
 
     AdditionWindow addition(*window);
     WithdrawalWindow withdrawal(*window);
-    for (OperationWindow *dialog : {static_cast<OperationWindow *>(&addition), static_cast<OperationWindow *>(&withdrawal)}) {
+    for (OperationWindow *dialog :
+         {static_cast<OperationWindow *>(&addition), static_cast<OperationWindow *>(&withdrawal)}) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         dialog->show();
         QApplication::processEvents();

@@ -20,16 +20,14 @@ constexpr double H10 = 230, H9 = 207, H8 = 184;
 constexpr double Rule = H10; // the bottom of a one-line header printed at the top
 const QDateTime FirstHead(QDate(2005, 1, 15), QTime(14, 7, 52));
 
-struct Expected
-{
+struct Expected {
     double x;
     double y;
     double size;
     QString text;
 };
 
-std::unique_ptr<AccountBook> bookOf(int rows)
-{
+std::unique_ptr<AccountBook> bookOf(int rows) {
     auto book = std::make_unique<AccountBook>();
     std::vector<OperationRow> content;
     for (int i = 1; i <= rows; ++i)
@@ -39,14 +37,12 @@ std::unique_ptr<AccountBook> bookOf(int rows)
 }
 
 // Each page head one minute after the one before.
-std::function<QDateTime()> minuteClock()
-{
+std::function<QDateTime()> minuteClock() {
     auto calls = std::make_shared<int>(0);
     return [calls] { return FirstHead.addSecs(60 * (*calls)++); };
 }
 
-QList<Expected> pageHead(const QString &time, const QString &title, int page)
-{
+QList<Expected> pageHead(const QString &time, const QString &title, int page) {
     return {
         {0, 0, 10, "Page imprimée le 15/01/2005 à " + time + " par Velmora Kestrel " + suiteNotice()},
         {0, Rule + 2 * H9, 9, "Carnet de comptes Velmora : " + title},
@@ -58,8 +54,7 @@ QList<Expected> pageHead(const QString &time, const QString &title, int page)
     };
 }
 
-QList<Expected> rowOnPage(int number, int k)
-{
+QList<Expected> rowOnPage(int number, int k) {
     const double y = Rule + 4 * H9 + (3 + k) * H8;
     return {{0, y, 8, "03/01/2005"},
             {1314, y, 8, QString("Opération %1").arg(number)},
@@ -67,8 +62,7 @@ QList<Expected> rowOnPage(int number, int k)
             {9126, y, 8, QString::number(number)}};
 }
 
-void expectPage(const PrintedPage &page, const QList<Expected> &texts)
-{
+void expectPage(const PrintedPage &page, const QList<Expected> &texts) {
     QList<PrintedItem> printed;
     int lines = 0;
     for (const PrintedItem &item : page.items) {
@@ -95,10 +89,8 @@ void expectPage(const PrintedPage &page, const QList<Expected> &texts)
 
 } // namespace
 
-TEST(PrintoutTest, PagesOfSeventyRowsUnderTheirHeads)
-{
-    struct Case
-    {
+TEST(PrintoutTest, PagesOfSeventyRowsUnderTheirHeads) {
+    struct Case {
         const char *name;
         int rows;
         QString title;
@@ -128,15 +120,15 @@ TEST(PrintoutTest, PagesOfSeventyRowsUnderTheirHeads)
     }
 }
 
-TEST(PrintoutTest, LongTextsAreNeitherCutNorWrapped)
-{
+TEST(PrintoutTest, LongTextsAreNeitherCutNorWrapped) {
     auto book = std::make_unique<AccountBook>();
     const QString longText(120, u'x');
     book->replaceRows({{"03/01/2005", longText, "+ 1", "1"}});
     RecordingPrinter printer;
     ASSERT_TRUE(printAccountBook(printer, *book, "b.ccp"));
     const QList<PrintedItem> &items = printer.pages()[0].items;
-    const auto description = std::find_if(items.begin(), items.end(), [&](const PrintedItem &i) { return i.text == longText; });
+    const auto description =
+        std::find_if(items.begin(), items.end(), [&](const PrintedItem &i) { return i.text == longText; });
     ASSERT_NE(description, items.end());
     const auto operation = description + 1;
     EXPECT_EQ(operation->text, "+ 1");
@@ -144,8 +136,7 @@ TEST(PrintoutTest, LongTextsAreNeitherCutNorWrapped)
     EXPECT_DOUBLE_EQ(operation->y, description->y);
 }
 
-TEST(PrintoutTest, RefusedDocumentIsAbandoned)
-{
+TEST(PrintoutTest, RefusedDocumentIsAbandoned) {
     auto book = bookOf(3);
     RecordingPrinter printer;
     printer.endResult = false;
@@ -153,8 +144,7 @@ TEST(PrintoutTest, RefusedDocumentIsAbandoned)
     EXPECT_TRUE(printer.record()->abandoned);
 }
 
-TEST(PrintoutTest, RealPdfHoldsThePrintedBook)
-{
+TEST(PrintoutTest, RealPdfHoldsThePrintedBook) {
     const QString path = velmora::accountbook::test::freshFolder("pdf") + "/Comptes été.pdf";
     QPrinter device(QPrinter::HighResolution);
     device.setOutputFormat(QPrinter::PdfFormat);
@@ -169,7 +159,8 @@ TEST(PrintoutTest, RealPdfHoldsThePrintedBook)
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2) << text.toStdString();
-    EXPECT_TRUE(pages[0].contains("Page imprimée le 15/01/2005 à 14:07:52 par Velmora Kestrel")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("Page imprimée le 15/01/2005 à 14:07:52 par Velmora Kestrel"))
+        << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains("Page imprimée le 15/01/2005 à 14:08:52 par Velmora Kestrel"));
     EXPECT_TRUE(pages[0].contains("Carnet de comptes Velmora : Comptes été.ccp"));
     EXPECT_TRUE(pages[0].contains("Page : 1"));
