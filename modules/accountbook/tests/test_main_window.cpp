@@ -543,6 +543,19 @@ TEST_F(WindowTest, PrintGoesThroughThePrinterChoice) {
     for (const PrintedItem &item : printers.jobs[1]->pages[0].items)
         texts.append(item.text);
     EXPECT_TRUE(texts.contains("Carnet de comptes Velmora : Comptes 2005.ccp"));
+
+    // A printer that fails ends the command without a word.
+    printers.endResult = false;
+    printerDialog.answers = {PrinterChoice{"Laser", 1}};
+    window->printCommand();
+    ASSERT_EQ(printers.jobs.size(), 3);
+    EXPECT_TRUE(printers.jobs[2]->abandoned);
+    printers.canStart = false;
+    printerDialog.answers = {PrinterChoice{"Laser", 1}};
+    window->printCommand();
+    EXPECT_EQ(printers.jobs.size(), 3);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(WindowTest, EveryCaptionShowsWhole) {
