@@ -1,6 +1,8 @@
 #include "Module.h"
 
 #include "AtomicFile.h"
+#include "KeyStream.h"
+#include "SourceFile.h"
 #include "WindowsText.h"
 
 #include <QFile>
@@ -23,8 +25,6 @@ constexpr qint64 BlockSize = 256 * 1024;
 // Progress is reported in steps of about one hundredth of the work.
 constexpr qint64 ProgressSteps = 100;
 
-enum class Direction { Encrypt, Decrypt };
-
 // A file descriptor closed when it goes out of scope.
 class Descriptor
 {
@@ -44,12 +44,11 @@ private:
 };
 
 // Reads up to size bytes, fewer only at the end of the file; -1 on an error.
-qint64 readFully(int fd, char *buffer, qint64 size, qint64 offset = -1)
+qint64 readFully(int fd, char *buffer, qint64 size)
 {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got = offset < 0 ? ::read(fd, buffer + done, std::size_t(size - done))
-                                       : ::pread(fd, buffer + done, std::size_t(size - done), offset + done);
+        const ssize_t got = ::read(fd, buffer + done, std::size_t(size - done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -61,56 +60,6 @@ qint64 readFully(int fd, char *buffer, qint64 size, qint64 offset = -1)
     }
     return done;
 }
-
-QString systemError(const QString &what, const QString &path, int error)
-{
-    return what.arg(path) + QStringLiteral(" : ") + qt_error_string(error);
-}
-
-// The amount added (modulo 255) to every byte, laid out for one period of the key walk and then
-// repeated, so that any block can be taken from it in one piece whatever the phase it starts at.
-class KeyStream
-{
-public:
-    KeyStream(const QByteArray &key, Direction direction)
-    {
-        const qint64 length = key.size();
-        qint64 sum = 0; // at most 255 × L: no overflow for any key a text field holds
-        for (const char c : key)
-            sum += static_cast<unsigned char>(c);
-        m_period = length == 1 ? 1 : 2 * (length - 1);
-        m_bytes.reset(new unsigned char[std::size_t(m_period + BlockSize)]);
-        for (qint64 phase = 0; phase < m_period; ++phase) {
-            // Positions 1, 2, …, L, then L−1, …, 2 (0-based here).
-            const qint64 position = phase < length ? phase : 2 * length - 2 - phase;
-            const qint64 code = static_cast<unsigned char>(key.at(position));
-            const qint64 forward = (code + sum) % 255;
-            m_bytes[std::size_t(phase)] =
-                static_cast<unsigned char>(direction == Direction::Encrypt ? forward : (255 - forward) % 255);
-        }
-        for (qint64 i = m_period; i < m_period + BlockSize; ++i)
-            m_bytes[std::size_t(i)] = m_bytes[std::size_t(i - m_period)];
-    }
-
-    // Transforms one block in place, continuing the walk where the previous block left it.
-    void apply(unsigned char *data, qint64 size)
-    {
-        const unsigned char *stream = m_bytes.get() + m_phase;
-        for (qint64 i = 0; i < size; ++i) {
-            // (b + t) mod 255 in byte arithmetic: when b + t reaches 255, b + t − 255 is the byte
-            // sum plus one, modulo 256. Written so, the loop runs on 16 or 32 bytes at a time.
-            const unsigned char b = data[i];
-            const unsigned char t = stream[i];
-            data[i] = static_cast<unsigned char>(b + t + (b >= static_cast<unsigned char>(255 - t)));
-        }
-        m_phase = (m_phase + size) % m_period;
-    }
-
-private:
-    std::unique_ptr<unsigned char[]> m_bytes;
-    qint64 m_period = 1;
-    qint64 m_phase = 0;
-};
 
 // Steps the receiver about once per hundredth of the total, and once more at the end.
 class CoarseProgress
@@ -153,71 +102,51 @@ CipherResult failure(CipherFailure kind, QString detail)
 }
 
 CipherResult transformFile(const QString &source, const QString &destination, const QByteArray &key,
-                           ProgressReceiver *progress, Direction direction)
+                           ProgressReceiver *progress, KeyStream::Direction direction)
 {
     if (key.isEmpty())
         return failure(CipherFailure::NoKey, QStringLiteral("Aucune clé"));
-
-    const QByteArray sourceName = QFile::encodeName(source);
-    const Descriptor in(::open(sourceName.constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        return failure(CipherFailure::SourceUnreadable,
-                       systemError(QStringLiteral("Impossible d'ouvrir « %1 »"), source, errno));
-    struct stat sourceStat
-    {
-    };
-    if (::fstat(in.get(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
-        return failure(CipherFailure::SourceUnreadable,
-                       QStringLiteral("« %1 » n'est pas un fichier ordinaire").arg(source));
+    SourceFile in(source);
+    if (!in.isOpen())
+        return failure(CipherFailure::SourceUnreadable, in.errorText());
 
     // The destination is replaced through a file beside it; even so, the source is never its target.
     struct stat destinationStat
     {
     };
     if (::stat(QFile::encodeName(destination).constData(), &destinationStat) == 0 &&
-        destinationStat.st_dev == sourceStat.st_dev && destinationStat.st_ino == sourceStat.st_ino)
+        destinationStat.st_dev == in.identity().st_dev && destinationStat.st_ino == in.identity().st_ino)
         return failure(CipherFailure::SameFile, QStringLiteral("La source et la destination sont un même fichier"));
 
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::unique_ptr<unsigned char[]> block(new unsigned char[BlockSize]);
-    char *const bytes = reinterpret_cast<char *>(block.get());
-
-    if (direction == Direction::Encrypt) {
+    const bool encrypt = direction == KeyStream::Direction::Encrypt;
+    const QString holds255 = QStringLiteral("« %1 » contient des octets de valeur 255").arg(source);
+    if (encrypt) {
         // A byte 255 would come back as 0: look for one before anything is written.
-        for (qint64 offset = 0;;) {
-            const qint64 got = readFully(in.get(), bytes, BlockSize, offset);
-            if (got < 0)
-                return failure(CipherFailure::SourceUnreadable,
-                               systemError(QStringLiteral("Impossible de lire « %1 »"), source, errno));
-            if (std::memchr(bytes, 0xFF, std::size_t(got)))
-                return failure(CipherFailure::SourceHoldsByte255,
-                               QStringLiteral("« %1 » contient des octets de valeur 255").arg(source));
-            if (got < BlockSize)
-                break;
-            offset += got;
-        }
+        const std::optional<bool> found = in.contains255();
+        if (!found)
+            return failure(CipherFailure::SourceUnreadable, in.errorText());
+        if (*found)
+            return failure(CipherFailure::SourceHoldsByte255, holds255);
     }
 
     AtomicWriter out;
     if (!out.open(destination))
         return failure(CipherFailure::DestinationUnwritable, out.errorText());
 
-    KeyStream stream(key, direction);
-    CoarseProgress steps(progress, key.size() + qint64(sourceStat.st_size));
+    KeyStream stream(key, direction, BlockSize);
+    std::unique_ptr<unsigned char[]> block(new unsigned char[BlockSize]);
+    CoarseProgress steps(progress, key.size() + in.size());
     steps.advance(key.size()); // the key sum, one step per key character
     for (;;) {
-        const qint64 got = readFully(in.get(), bytes, BlockSize);
+        bool seen255 = false;
+        const qint64 got = in.transformNext(stream, block.get(), BlockSize, &seen255);
         if (got < 0)
-            return failure(CipherFailure::SourceUnreadable,
-                           systemError(QStringLiteral("Impossible de lire « %1 »"), source, errno));
+            return failure(CipherFailure::SourceUnreadable, in.errorText());
         if (got == 0)
             break;
-        // The file may have changed since it was searched.
-        if (direction == Direction::Encrypt && std::memchr(bytes, 0xFF, std::size_t(got)))
-            return failure(CipherFailure::SourceHoldsByte255,
-                           QStringLiteral("« %1 » contient des octets de valeur 255").arg(source));
-        stream.apply(block.get(), got);
-        if (!out.write(bytes, got))
+        if (encrypt && seen255) // written into the file since it was searched
+            return failure(CipherFailure::SourceHoldsByte255, holds255);
+        if (!out.write(reinterpret_cast<const char *>(block.get()), got))
             return failure(CipherFailure::DestinationUnwritable, out.errorText());
         steps.advance(got);
     }
@@ -249,13 +178,13 @@ qint32 Mod255(qint32 value)
 CipherResult EncryptFile(const QString &source, const QString &destination, const QByteArray &key,
                          ProgressReceiver *progress)
 {
-    return transformFile(source, destination, key, progress, Direction::Encrypt);
+    return transformFile(source, destination, key, progress, KeyStream::Direction::Encrypt);
 }
 
 CipherResult DecryptFile(const QString &source, const QString &destination, const QByteArray &key,
                          ProgressReceiver *progress)
 {
-    return transformFile(source, destination, key, progress, Direction::Decrypt);
+    return transformFile(source, destination, key, progress, KeyStream::Direction::Decrypt);
 }
 
 TextFileStart ReadTextFileStart(const QString &path, qint64 maxBytes)

@@ -9,7 +9,8 @@
 // 2 × (L − 1) bytes; a one-character key serves every byte. Since every encrypted byte lies between
 // 0 and 254, a plain byte 255 could never come back: encryption refuses a source that holds one.
 //
-// Files are streamed in large blocks over a key stream precomputed for one period of the walk, with
+// Files are streamed in large blocks over a key stream precomputed for one period of the walk
+// (KeyStream), read straight from a mapping of the source where it can be mapped (SourceFile), with
 // constant memory whatever their length. The result is written beside the destination and renamed
 // over it only once complete, so a failure leaves the former destination as it was; the destination
 // is never opened for writing when it is the source itself.

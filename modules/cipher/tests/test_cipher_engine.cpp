@@ -153,6 +153,8 @@ TEST_F(CipherEngineTest, SameBytesAsTheWalkOneByteAtATime)
         {"period not dividing the block", 300, 2 * block + 599},
         {"key longer than the file", 1000, 10},
         {"key of 40,000 characters", 40000, block + 123457},
+        {"large file read from a mapping, 5 characters", 5, 6 * block + 77},
+        {"large file read from a mapping, long key", 2000, 4 * block},
     };
     quint32 seed = 1;
     for (const auto &c : cases) {
@@ -241,7 +243,8 @@ TEST_F(CipherEngineTest, SourceHoldingByte255IsRefusedAndNothingIsWritten)
     } cases[] = {
         {"\"ÿ\" in a text", "Un caf\xE9 \xE0 l'ha\xFF les-Roses", true},
         {"first byte", bytes({255, 1, 2}), false},
-        {"last byte of a long file", randomBytes(3 * block, 7) + bytes({255}), true},
+        {"last byte of a long file", randomBytes(5 * block, 7) + bytes({255}), true},
+        {"middle of a short file", randomBytes(block, 8) + bytes({255}) + randomBytes(block, 9), true},
         {"only byte", bytes({255}), false},
     };
     for (const auto &c : cases) {
@@ -316,6 +319,57 @@ TEST_F(CipherEngineTest, FailureLeavesTheFormerDestinationWhole)
         EXPECT_EQ(folder.entries(), before);
     }
     EXPECT_EQ(EncryptFile(source, folder.file("d.cfd"), QByteArray(), nullptr).failure, CipherFailure::NoKey);
+}
+
+// Cuts the source short when the work is under way.
+class ShrinkingSource : public RecordingProgress
+{
+public:
+    explicit ShrinkingSource(QString path, qint64 newSize) : m_path(std::move(path)), m_newSize(newSize) {}
+    void step(qint64 amount) override
+    {
+        RecordingProgress::step(amount);
+        if (current > 100 && !m_done)
+            m_done = ::truncate(QFile::encodeName(m_path).constData(), m_newSize) == 0;
+    }
+
+private:
+    QString m_path;
+    qint64 m_newSize;
+    bool m_done = false;
+};
+
+// A source that shrinks under the cipher gives a failure, never a shorter file reported as done,
+// whether it was read through calls or from a mapping (whose vanished pages would end the program).
+TEST_F(CipherEngineTest, SourceShrinkingDuringTheWorkIsAFailure)
+{
+    const struct
+    {
+        const char *name;
+        qint64 size, cutTo;
+    } cases[] = {
+        {"small file", 900 * 1024, 300 * 1024},
+        {"large file, cut to nothing", 8 * 1024 * 1024, 0},
+        {"large file, cut in the middle of a page", 8 * 1024 * 1024, 3 * 1024 * 1024 + 100},
+    };
+    for (const auto &c : cases) {
+        for (const bool encrypt : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (encrypt ? ", encryption" : ", decryption"));
+            const QString source = folder.write("source.bin", randomBytes(c.size, 5));
+            const QString destination = folder.write("destination.cfd", "ancienne destination");
+            ShrinkingSource progress(source, c.cutTo);
+            const CipherResult result = encrypt ? EncryptFile(source, destination, codes("clef"), &progress)
+                                                : DecryptFile(source, destination, codes("clef"), &progress);
+            EXPECT_EQ(result.failure, CipherFailure::SourceUnreadable);
+            EXPECT_EQ(QFileInfo(source).size(), c.cutTo) << "the source was cut during the work";
+            EXPECT_EQ(contents(destination), "ancienne destination");
+            EXPECT_EQ(folder.entries(), (QStringList{"destination.cfd", "source.bin"}));
+        }
+    }
+    // The work goes on as before.
+    const QString source = folder.write("source.bin", randomBytes(2 * 1024 * 1024, 6));
+    ASSERT_TRUE(EncryptFile(source, folder.file("e.cfd"), codes("clef"), nullptr));
+    EXPECT_TRUE(contents(folder.file("e.cfd")) == walkOneByteAtATime("clef", contents(source), false));
 }
 
 TEST_F(CipherEngineTest, SourceIsNeverItsOwnDestination)
