@@ -6,7 +6,8 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString withoutLineEnds(QString piece) {
+QString withoutLineEnds(QString piece)
+{
     piece.remove(u'\r');
     piece.remove(u'\n');
     return piece;
@@ -14,18 +15,21 @@ QString withoutLineEnds(QString piece) {
 
 } // namespace
 
-double Printer::textWidth(const QString &text) const {
+double Printer::textWidth(const QString &text) const
+{
     double widest = 0;
     for (const QString &piece : text.split(CrLf))
         widest = std::max(widest, measureLine(withoutLineEnds(piece), m_fontSize));
     return widest;
 }
 
-double Printer::textHeight(const QString &text) const {
+double Printer::textHeight(const QString &text) const
+{
     return double(text.count(CrLf) + 1) * lineHeight();
 }
 
-void Printer::print(const QString &text) {
+void Printer::print(const QString &text)
+{
     const QStringList pieces = text.split(CrLf);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0) {
@@ -51,7 +55,8 @@ void Printer::print(const QString &text) {
     }
 }
 
-void Printer::line(double x1, double y1, double x2, double y2) {
+void Printer::line(double x1, double y1, double x2, double y2)
+{
     PrintedItem item;
     item.kind = PrintedItem::Line;
     item.x = x1;
@@ -63,13 +68,15 @@ void Printer::line(double x1, double y1, double x2, double y2) {
     m_y = y2;
 }
 
-void Printer::newPage() {
+void Printer::newPage()
+{
     m_pages.append(PrintedPage{});
     m_x = 0;
     m_y = 0;
 }
 
-void Printer::discardPages() {
+void Printer::discardPages()
+{
     m_pages = {PrintedPage{}};
     m_x = 0;
     m_y = 0;

@@ -17,7 +17,8 @@
 
 namespace velmora {
 
-struct PrintedItem {
+struct PrintedItem
+{
     enum Kind { Text, Line };
     Kind kind = Text;
     double x = 0; // Text: left edge; Line: start
@@ -28,11 +29,13 @@ struct PrintedItem {
     QString text;
 };
 
-struct PrintedPage {
+struct PrintedPage
+{
     QList<PrintedItem> items;
 };
 
-class Printer {
+class Printer
+{
 public:
     virtual ~Printer() = default;
 

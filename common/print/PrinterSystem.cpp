@@ -4,7 +4,8 @@
 
 namespace velmora {
 
-std::unique_ptr<Printer> startPrintJob(QWidget *owner, PrinterSelection &selection, PrinterSystem &system) {
+std::unique_ptr<Printer> startPrintJob(QWidget *owner, PrinterSelection &selection, PrinterSystem &system)
+{
     const PrinterDescription current = system.currentPrinter();
     PrinterSelectionRequest request;
     request.printerName = current.name;

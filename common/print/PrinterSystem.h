@@ -11,14 +11,16 @@ namespace velmora {
 
 class PrinterSelection;
 
-struct PrinterDescription {
+struct PrinterDescription
+{
     QString name; // device name
     QString driverName;
     QString port;
     int paperBin = 0;
 };
 
-class PrinterSystem {
+class PrinterSystem
+{
 public:
     virtual ~PrinterSystem() = default;
     // Device names, in the system's order.

@@ -16,7 +16,8 @@ constexpr double TwipsPerInch = 1440;
 constexpr double TwipsPerPoint = 20;
 constexpr double RuleWidth = 10; // twips
 
-QRectF printableInches(const QPrinter &printer) {
+QRectF printableInches(const QPrinter &printer)
+{
     return printer.pageLayout().paintRect(QPageLayout::Inch);
 }
 
@@ -24,7 +25,8 @@ QRectF printableInches(const QPrinter &printer) {
 
 QtPrinter::QtPrinter(QPrinter &printer) : m_printer(printer) {}
 
-QFont QtPrinter::fontFor(double points) {
+QFont QtPrinter::fontFor(double points)
+{
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, int(std::lround(points * TwipsPerPoint))));
@@ -33,23 +35,28 @@ QFont QtPrinter::fontFor(double points) {
     return font;
 }
 
-double QtPrinter::printableWidth() const {
+double QtPrinter::printableWidth() const
+{
     return printableInches(m_printer).width() * TwipsPerInch;
 }
 
-double QtPrinter::printableHeight() const {
+double QtPrinter::printableHeight() const
+{
     return printableInches(m_printer).height() * TwipsPerInch;
 }
 
-double QtPrinter::measureLine(const QString &line, double fontSize) const {
+double QtPrinter::measureLine(const QString &line, double fontSize) const
+{
     return QFontMetricsF(fontFor(fontSize)).horizontalAdvance(line);
 }
 
-double QtPrinter::lineHeightFor(double fontSize) const {
+double QtPrinter::lineHeightFor(double fontSize) const
+{
     return QFontMetricsF(fontFor(fontSize)).lineSpacing();
 }
 
-bool QtPrinter::endDocument() {
+bool QtPrinter::endDocument()
+{
     if (m_done)
         return false;
     m_done = true;
@@ -89,12 +96,14 @@ bool QtPrinter::endDocument() {
     return painter.end();
 }
 
-void QtPrinter::abandonDocument() {
+void QtPrinter::abandonDocument()
+{
     m_done = true;
     discardPages();
 }
 
-QtPrinterSystem::QtPrinterSystem() : m_printer(QPrinter::HighResolution) {
+QtPrinterSystem::QtPrinterSystem() : m_printer(QPrinter::HighResolution)
+{
     const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
     if (!standard.isNull())
         m_printer.setPrinterName(standard.printerName());
@@ -104,11 +113,13 @@ QtPrinterSystem::QtPrinterSystem() : m_printer(QPrinter::HighResolution) {
         m_printer.setOutputFormat(QPrinter::PdfFormat);
 }
 
-QStringList QtPrinterSystem::installedPrinters() const {
+QStringList QtPrinterSystem::installedPrinters() const
+{
     return QPrinterInfo::availablePrinterNames();
 }
 
-PrinterDescription QtPrinterSystem::currentPrinter() const {
+PrinterDescription QtPrinterSystem::currentPrinter() const
+{
     PrinterDescription description;
     description.name = m_printer.printerName();
     if (!description.name.isEmpty())
@@ -117,12 +128,14 @@ PrinterDescription QtPrinterSystem::currentPrinter() const {
     return description;
 }
 
-void QtPrinterSystem::makeCurrent(const QString &deviceName) {
+void QtPrinterSystem::makeCurrent(const QString &deviceName)
+{
     if (m_printer.printerName() != deviceName || m_printer.outputFormat() != QPrinter::NativeFormat)
         m_printer.setPrinterName(deviceName);
 }
 
-std::unique_ptr<Printer> QtPrinterSystem::startJob() {
+std::unique_ptr<Printer> QtPrinterSystem::startJob()
+{
     if (m_printer.outputFormat() == QPrinter::NativeFormat && m_printer.printerName().isEmpty())
         return nullptr;
     return std::make_unique<QtPrinter>(m_printer);
@@ -130,7 +143,8 @@ std::unique_ptr<Printer> QtPrinterSystem::startJob() {
 
 QtPrinterSelection::QtPrinterSelection(QtPrinterSystem &system) : m_system(system) {}
 
-QString QtPrinterSelection::defaultPdfPath() const {
+QString QtPrinterSelection::defaultPdfPath() const
+{
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
@@ -138,7 +152,8 @@ QString QtPrinterSelection::defaultPdfPath() const {
 }
 
 std::optional<PrinterChoice> QtPrinterSelection::choose(QWidget *owner,
-                                                        const PrinterSelectionRequest &request) {
+                                                        const PrinterSelectionRequest &request)
+{
     QPrinter &printer = m_system.printer();
     const QStringList installed = m_system.installedPrinters();
     if (!request.printerName.isEmpty() && installed.contains(request.printerName) &&

@@ -13,7 +13,8 @@
 
 namespace velmora {
 
-class QtPrinter final : public Printer {
+class QtPrinter final : public Printer
+{
 public:
     explicit QtPrinter(QPrinter &printer);
 
@@ -35,7 +36,8 @@ private:
     bool m_done = false;
 };
 
-class QtPrinterSystem final : public PrinterSystem {
+class QtPrinterSystem final : public PrinterSystem
+{
 public:
     QtPrinterSystem();
 
@@ -54,7 +56,8 @@ private:
 // read back; a cancelled dialog gives nothing and leaves the current printer as it was. Without an
 // installed printer the dialog prints to a PDF file, named after the document in the user's
 // documents folder unless a file was chosen before.
-class QtPrinterSelection final : public PrinterSelection {
+class QtPrinterSelection final : public PrinterSelection
+{
 public:
     explicit QtPrinterSelection(QtPrinterSystem &system);
 

@@ -10,7 +10,8 @@
 namespace velmora {
 
 // What became of one job.
-struct RecordedJob {
+struct RecordedJob
+{
     QString printerName;
     QList<PrintedPage> pages;
     int copies = 1;
@@ -18,7 +19,8 @@ struct RecordedJob {
     bool abandoned = false;
 };
 
-class RecordingPrinter final : public Printer {
+class RecordingPrinter final : public Printer
+{
 public:
     explicit RecordingPrinter(std::shared_ptr<RecordedJob> record = std::make_shared<RecordedJob>(),
                               double width = 10800, double height = 15400);
@@ -46,7 +48,8 @@ private:
 };
 
 // Installed printers by name, a current printer, and every job started, kept as RecordedJob.
-class RecordingPrinterSystem final : public PrinterSystem {
+class RecordingPrinterSystem final : public PrinterSystem
+{
 public:
     [[nodiscard]] QStringList installedPrinters() const override { return installed; }
     [[nodiscard]] PrinterDescription currentPrinter() const override { return current; }

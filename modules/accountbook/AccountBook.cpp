@@ -14,7 +14,8 @@ namespace {
 // digits: such a balance is carried to the next row as computed instead of being read again.
 constexpr double ExactlyWrittenBelow = 1e12;
 
-std::optional<qint64> dayOf(const QString &dateText) {
+std::optional<qint64> dayOf(const QString &dateText)
+{
     const std::optional<QDate> date = parseDate(dateText);
     if (!date)
         return std::nullopt;
@@ -23,7 +24,8 @@ std::optional<qint64> dayOf(const QString &dateText) {
 
 } // namespace
 
-std::optional<double> signedAmount(const QString &operation) {
+std::optional<double> signedAmount(const QString &operation)
+{
     if (operation.size() < 2)
         return std::nullopt;
     // The amount text is read where it lies in the operation text, without a copy.
@@ -36,14 +38,16 @@ std::optional<double> signedAmount(const QString &operation) {
 
 AccountBook::AccountBook(QObject *parent) : QAbstractTableModel(parent) {}
 
-void AccountBook::clear() {
+void AccountBook::clear()
+{
     beginResetModel();
     m_rows.clear();
     m_ordered = true;
     endResetModel();
 }
 
-void AccountBook::replaceRows(std::vector<OperationRow> rows) {
+void AccountBook::replaceRows(std::vector<OperationRow> rows)
+{
     beginResetModel();
     m_rows = std::move(rows);
     m_ordered = m_rows.size() < 2;
@@ -54,7 +58,8 @@ namespace {
 
 // The stored order of the rows in ascending order of their days, rows of one day in stored order.
 // Days that lie close together are counted out in one pass; others are merge sorted.
-std::vector<std::size_t> stableOrderByDay(const std::vector<qint64> &days) {
+std::vector<std::size_t> stableOrderByDay(const std::vector<qint64> &days)
+{
     std::vector<std::size_t> order(days.size());
     if (days.empty())
         return order;
@@ -79,7 +84,8 @@ std::vector<std::size_t> stableOrderByDay(const std::vector<qint64> &days) {
 
 // The balance after previous and amount, and its text; the value the next row starts from is the
 // text read back (the value itself while it is written exactly).
-std::optional<double> nextBalance(double previous, double amount, QString &text) {
+std::optional<double> nextBalance(double previous, double amount, QString &text)
+{
     const double balance = roundHalfEven2(previous + amount);
     text = numberText(balance);
     if (std::fabs(balance) < ExactlyWrittenBelow)
@@ -89,7 +95,8 @@ std::optional<double> nextBalance(double previous, double amount, QString &text)
 
 } // namespace
 
-void AccountBook::reorder(const std::vector<std::size_t> &order) {
+void AccountBook::reorder(const std::vector<std::size_t> &order)
+{
     bool moved = false;
     for (std::size_t i = 0; i < order.size() && !moved; ++i)
         moved = order[i] != i;
@@ -106,7 +113,8 @@ void AccountBook::reorder(const std::vector<std::size_t> &order) {
     endResetModel();
 }
 
-bool AccountBook::sortByDate() {
+bool AccountBook::sortByDate()
+{
     std::vector<qint64> days;
     days.reserve(m_rows.size());
     bool converted = true;
@@ -124,7 +132,8 @@ bool AccountBook::sortByDate() {
     return converted;
 }
 
-bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances) {
+bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
+{
     const std::size_t n = m_rows.size();
     const bool stored = storedBalances.size() == n;
     std::vector<qint64> days;
@@ -176,7 +185,8 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
     return complete;
 }
 
-bool AccountBook::recomputeBalances(int from) {
+bool AccountBook::recomputeBalances(int from)
+{
     if (from < 0)
         from = 0;
     if (from >= count())
@@ -210,7 +220,8 @@ bool AccountBook::recomputeBalances(int from) {
     return converted;
 }
 
-int AccountBook::insertionPosition(const QString &date) const {
+int AccountBook::insertionPosition(const QString &date) const
+{
     const std::optional<qint64> day = dayOf(date);
     const qint64 newDay = day.value_or(0);
     if (m_ordered) {
@@ -232,7 +243,8 @@ int AccountBook::insertionPosition(const QString &date) const {
     return count();
 }
 
-int AccountBook::insertOperation(const QString &date, const QString &description, const QString &operation) {
+int AccountBook::insertOperation(const QString &date, const QString &description, const QString &operation)
+{
     const int position = insertionPosition(date);
     beginInsertRows({}, position, position);
     m_rows.insert(m_rows.begin() + position, OperationRow{date, description, operation, QString()});
@@ -241,7 +253,8 @@ int AccountBook::insertOperation(const QString &date, const QString &description
     return position;
 }
 
-void AccountBook::deleteOperation(int index) {
+void AccountBook::deleteOperation(int index)
+{
     if (index < 0 || index >= count())
         return;
     beginRemoveRows({}, index, index);
@@ -250,15 +263,18 @@ void AccountBook::deleteOperation(int index) {
     (void)recomputeBalances(index);
 }
 
-int AccountBook::rowCount(const QModelIndex &parent) const {
+int AccountBook::rowCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : count();
 }
 
-int AccountBook::columnCount(const QModelIndex &parent) const {
+int AccountBook::columnCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant AccountBook::data(const QModelIndex &index, int role) const {
+QVariant AccountBook::data(const QModelIndex &index, int role) const
+{
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count())
         return {};
     const OperationRow &r = row(index.row());
@@ -276,7 +292,8 @@ QVariant AccountBook::data(const QModelIndex &index, int role) const {
     }
 }
 
-QVariant AccountBook::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant AccountBook::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::TextAlignmentRole)
@@ -297,7 +314,8 @@ QVariant AccountBook::headerData(int section, Qt::Orientation orientation, int r
     }
 }
 
-Qt::ItemFlags AccountBook::flags(const QModelIndex &index) const {
+Qt::ItemFlags AccountBook::flags(const QModelIndex &index) const
+{
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 

@@ -19,7 +19,8 @@
 
 namespace velmora::accountbook {
 
-struct OperationRow {
+struct OperationRow
+{
     QString date;
     QString description;
     QString operation;
@@ -32,7 +33,8 @@ struct OperationRow {
 // does not convert to a number.
 [[nodiscard]] std::optional<double> signedAmount(const QString &operation);
 
-class AccountBook final : public QAbstractTableModel {
+class AccountBook final : public QAbstractTableModel
+{
 public:
     enum Column { DateColumn, DescriptionColumn, OperationColumn, BalanceColumn, ColumnCount };
 

@@ -14,12 +14,14 @@ namespace velmora::accountbook {
 
 namespace {
 
-bool isLineEnd(QChar c) {
+bool isLineEnd(QChar c)
+{
     return c == u'\r' || c == u'\n';
 }
 
 // A signed 32-bit count in plain digits, with an optional sign and blanks around it.
-std::optional<qint32> countOf(const QString &field) {
+std::optional<qint32> countOf(const QString &field)
+{
     const QByteArray ascii = field.trimmed().toLatin1();
     const char *begin = ascii.constData();
     const char *end = begin + ascii.size();
@@ -33,7 +35,8 @@ std::optional<qint32> countOf(const QString &field) {
 }
 
 // Windows-1252 bytes of text, '?' for every character the code page lacks.
-QByteArray encodeReplacing(const QString &text) {
+QByteArray encodeReplacing(const QString &text)
+{
     QByteArray out;
     qsizetype from = 0;
     while (from <= text.size()) {
@@ -50,7 +53,8 @@ QByteArray encodeReplacing(const QString &text) {
     return out;
 }
 
-void appendQuoted(QString &out, const QString &text) {
+void appendQuoted(QString &out, const QString &text)
+{
     out += u'"';
     out += text;
     out += QStringLiteral("\"\r\n");
@@ -58,7 +62,8 @@ void appendQuoted(QString &out, const QString &text) {
 
 } // namespace
 
-void FieldReader::skipToDelimiter() {
+void FieldReader::skipToDelimiter()
+{
     while (m_pos < m_text.size() && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))
         ++m_pos;
     if (m_pos >= m_text.size())
@@ -68,7 +73,8 @@ void FieldReader::skipToDelimiter() {
         ++m_pos;
 }
 
-bool FieldReader::next(QStringView &field) {
+bool FieldReader::next(QStringView &field)
+{
     while (m_pos < m_text.size() && m_text.at(m_pos) == u' ')
         ++m_pos;
     if (m_pos >= m_text.size())
@@ -90,7 +96,8 @@ bool FieldReader::next(QStringView &field) {
     return true;
 }
 
-bool FieldReader::next(QString &field) {
+bool FieldReader::next(QString &field)
+{
     QStringView view;
     if (!next(view))
         return false;
@@ -98,14 +105,17 @@ bool FieldReader::next(QString &field) {
     return true;
 }
 
-ReadOutcome readAccountBook(const QString &path, AccountBook &book) {
+ReadOutcome readAccountBook(const QString &path, AccountBook &book)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ReadOutcome::Unreadable;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     const bool readWhole = file.error() == QFileDevice::NoError;
     file.close();
     const QString text = fromWindows1252(bytes);
+    const qsizetype size = bytes.size();
+    bytes = QByteArray(); // the text holds it all from here on
     FieldReader reader(text);
 
     QString field;
@@ -129,7 +139,7 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book) {
     const std::optional<qint32> count = countOf(field);
     if (!count)
         return damaged();
-    const std::size_t expected = std::size_t(std::clamp<qint32>(*count, 0, qint32(bytes.size() / 12 + 1)));
+    const std::size_t expected = std::size_t(std::clamp<qint32>(*count, 0, qint32(size / 12 + 1)));
     rows.reserve(expected);
     storedBalances.reserve(expected);
     QStringView balance;
@@ -151,7 +161,8 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book) {
     return ReadOutcome::Read;
 }
 
-QByteArray accountBookBytes(const AccountBook &book) {
+QByteArray accountBookBytes(const AccountBook &book)
+{
     QString text;
     text.reserve(64 + qsizetype(book.count()) * 64);
     appendQuoted(text, BookHeader);
@@ -166,20 +177,24 @@ QByteArray accountBookBytes(const AccountBook &book) {
     return encodeReplacing(text);
 }
 
-bool writeAccountBook(const QString &path, const AccountBook &book) {
+bool writeAccountBook(const QString &path, const AccountBook &book)
+{
     return writeFileAtomically(path, accountBookBytes(book));
 }
 
-QString notABookMessage(const QString &path) {
+QString notABookMessage(const QString &path)
+{
     return QStringLiteral("Impossible d'ouvrir le fichier : ") + path +
            QStringLiteral(".\r\n\r\nCe n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.");
 }
 
-QString readErrorMessage() {
+QString readErrorMessage()
+{
     return errorText(QStringLiteral("Une erreur s'est produite lors de l'ouverture du carnet de comptes."));
 }
 
-QString writeErrorMessage() {
+QString writeErrorMessage()
+{
     return errorText(
         QStringLiteral("Une erreur s'est produite lors de l'enregistrement du carnet de comptes."));
 }

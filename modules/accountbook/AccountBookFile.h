@@ -22,7 +22,8 @@ inline const QString BookHeader = QStringLiteral("Carnet de comptes Velmora");
 inline const QString QuotationMarkEscape = QStringLiteral("%QUOTATION_MARK%");
 
 // The fields of a file's text, in order.
-class FieldReader {
+class FieldReader
+{
 public:
     explicit FieldReader(const QString &text) : m_text(text) {}
     // The next field; false when the text ends before a field is complete.

@@ -10,7 +10,8 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-void printPageHead(Printer &printer, int pages, const QString &title, const QDateTime &now) {
+void printPageHead(Printer &printer, int pages, const QString &title, const QDateTime &now)
+{
     if (pages > 0)
         printer.newPage();
     printer.setFontSize(10);
@@ -37,13 +38,15 @@ void printPageHead(Printer &printer, int pages, const QString &title, const QDat
 
 } // namespace
 
-QString printedHeader(const QDateTime &now) {
+QString printedHeader(const QDateTime &now)
+{
     return QStringLiteral("Page imprimée le ") + shortDateText(now.date()) + QStringLiteral(" à ") +
            longTimeText(now.time()) + QStringLiteral(" par ") + SuiteName + u' ' + suiteNotice();
 }
 
 bool printAccountBook(Printer &printer, const AccountBook &book, const QString &title,
-                      const std::function<QDateTime()> &now) {
+                      const std::function<QDateTime()> &now)
+{
     int pages = 0;
     for (int printed = 0; printed < book.count(); ++printed) {
         if (printed == RowsPerPage * pages) {

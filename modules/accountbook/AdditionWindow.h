@@ -4,11 +4,14 @@
 
 namespace velmora::accountbook {
 
-class AdditionWindow final : public OperationWindow {
+class AdditionWindow final : public OperationWindow
+{
 public:
     explicit AdditionWindow(MainWindow &owner)
         : OperationWindow(owner, QStringLiteral("Ajout..."), QStringLiteral("+ "),
-                          QStringLiteral("AdditionWindow")) {}
+                          QStringLiteral("AdditionWindow"))
+    {
+    }
 };
 
 } // namespace velmora::accountbook

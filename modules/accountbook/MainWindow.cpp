@@ -36,7 +36,8 @@ constexpr double ListWidth = 9255;
 MainWindow::MainWindow(Services services, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_services(services) {
+      m_services(services)
+{
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(ProgramTitle);
     runDialog = [](OperationWindow &dialog) { dialog.exec(); };
@@ -94,7 +95,8 @@ MainWindow::MainWindow(Services services, QWidget *parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::buildMenus() {
+void MainWindow::buildMenus()
+{
     const auto add = [this](QMenu *menu, const char *name, const char *caption, QKeySequence shortcut,
                             void (MainWindow::*command)()) {
         QAction *item = menu->addAction(QString::fromUtf8(caption), this, command);
@@ -128,16 +130,19 @@ void MainWindow::buildMenus() {
     add(operations, "miWithdrawal", "&Retrait...", QKeySequence(Qt::Key_F6), &MainWindow::withdrawalCommand);
 }
 
-QAction *MainWindow::action(const QString &name) const {
+QAction *MainWindow::action(const QString &name) const
+{
     return findChild<QAction *>(name);
 }
 
-int MainWindow::selectedRow() const {
+int MainWindow::selectedRow() const
+{
     const QModelIndexList rows = m_lvListView->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void MainWindow::selectRow(int row) {
+void MainWindow::selectRow(int row)
+{
     if (row < 0 || row >= m_book.count())
         return;
     const QModelIndex index = m_book.index(row, 0);
@@ -146,17 +151,20 @@ void MainWindow::selectRow(int row) {
     m_lvListView->scrollTo(index);
 }
 
-void MainWindow::setFileItemsEnabled(bool enabled) {
+void MainWindow::setFileItemsEnabled(bool enabled)
+{
     for (const char *name : {"miSave", "miSaveAs", "miPrint"})
         action(QString::fromLatin1(name))->setEnabled(enabled);
 }
 
-void MainWindow::showError(const QString &text) {
+void MainWindow::showError(const QString &text)
+{
     m_services.messages.show(this,
                              {text, ProgramTitle, MessageIcon::Error, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
-bool MainWindow::mayDiscard() {
+bool MainWindow::mayDiscard()
+{
     if (!m_modified)
         return true;
     const MessageAnswer answer =
@@ -173,7 +181,8 @@ bool MainWindow::mayDiscard() {
     }
 }
 
-MainWindow::SaveResult MainWindow::save() {
+MainWindow::SaveResult MainWindow::save()
+{
     if (m_bookTitle.isEmpty())
         return saveAs();
     if (!writeAccountBook(m_bookPath, m_book)) {
@@ -184,7 +193,8 @@ MainWindow::SaveResult MainWindow::save() {
     return SaveResult::Saved;
 }
 
-MainWindow::SaveResult MainWindow::saveAs() {
+MainWindow::SaveResult MainWindow::saveAs()
+{
     FileDialogRequest request;
     request.title = QStringLiteral("Enregistrer sous...");
     request.filter = BookFilter;
@@ -203,7 +213,8 @@ MainWindow::SaveResult MainWindow::saveAs() {
     return SaveResult::Saved;
 }
 
-void MainWindow::newCommand() {
+void MainWindow::newCommand()
+{
     if (!mayDiscard())
         return;
     m_bookTitle.clear();
@@ -213,7 +224,8 @@ void MainWindow::newCommand() {
     m_book.clear();
 }
 
-void MainWindow::openCommand() {
+void MainWindow::openCommand()
+{
     if (!mayDiscard())
         return;
     FileDialogRequest request;
@@ -255,22 +267,26 @@ void MainWindow::openCommand() {
     }
 }
 
-void MainWindow::saveCommand() {
+void MainWindow::saveCommand()
+{
     (void)save();
 }
 
-void MainWindow::saveAsCommand() {
+void MainWindow::saveAsCommand()
+{
     (void)saveAs();
 }
 
-void MainWindow::printCommand() {
+void MainWindow::printCommand()
+{
     std::unique_ptr<Printer> printer = startPrintJob(this, m_services.printerDialog, m_services.printers);
     if (!printer)
         return;
     (void)printAccountBook(*printer, m_book, m_bookTitle, clock);
 }
 
-void MainWindow::deleteCommand() {
+void MainWindow::deleteCommand()
+{
     if (m_book.count() == 0)
         return;
     const int row = selectedRow();
@@ -287,7 +303,8 @@ void MainWindow::deleteCommand() {
     }
 }
 
-void MainWindow::runOperationDialog(bool deposit) {
+void MainWindow::runOperationDialog(bool deposit)
+{
     std::unique_ptr<OperationWindow> dialog;
     if (deposit)
         dialog = std::make_unique<AdditionWindow>(*this);
@@ -296,22 +313,26 @@ void MainWindow::runOperationDialog(bool deposit) {
     runDialog(*dialog);
 }
 
-void MainWindow::additionCommand() {
+void MainWindow::additionCommand()
+{
     runOperationDialog(true);
 }
 
-void MainWindow::withdrawalCommand() {
+void MainWindow::withdrawalCommand()
+{
     runOperationDialog(false);
 }
 
-void MainWindow::operationEntered(int row) {
+void MainWindow::operationEntered(int row)
+{
     selectRow(row);
     setFileItemsEnabled(true);
     m_lvListView->setFocus();
     SetModified(true);
 }
 
-void MainWindow::closeEvent(QCloseEvent *event) {
+void MainWindow::closeEvent(QCloseEvent *event)
+{
     if (mayDiscard())
         event->accept();
     else

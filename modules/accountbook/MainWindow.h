@@ -34,10 +34,12 @@ class OperationWindow;
 
 inline const QString ProgramTitle = QStringLiteral("Ledgerly");
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow
+{
     Q_OBJECT
 public:
-    struct Services {
+    struct Services
+    {
         MessageBoxes &messages;
         FileDialogs &files;
         PrinterSelection &printerDialog;

@@ -24,7 +24,8 @@ const QString OperationWindow::InvalidAmount =
 
 namespace {
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption, QRect geometry) {
+QLabel *label(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+{
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setAccessibleName(caption);
@@ -33,7 +34,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, QRect g
 }
 
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &accessibleName, int maxLength,
-                   QRect geometry) {
+                   QRect geometry)
+{
     auto *t = new QLineEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setAccessibleName(accessibleName);
@@ -42,7 +44,8 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QString &accessibleN
     return t;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry) {
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+{
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(QString(caption).remove(u'&'));
@@ -52,7 +55,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
     return b;
 }
 
-bool isEnter(const QKeyEvent *key) {
+bool isEnter(const QKeyEvent *key)
+{
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
@@ -62,7 +66,8 @@ OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, cons
                                  const QString &name)
     : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_owner(owner), m_sign(sign) {
+      m_owner(owner), m_sign(sign)
+{
     setObjectName(name);
     setWindowTitle(caption);
     setModal(true);
@@ -107,7 +112,8 @@ OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, cons
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void OperationWindow::showEvent(QShowEvent *event) {
+void OperationWindow::showEvent(QShowEvent *event)
+{
     QDialog::showEvent(event);
     if (!m_opened) {
         m_opened = true;
@@ -115,7 +121,8 @@ void OperationWindow::showEvent(QShowEvent *event) {
     }
 }
 
-void OperationWindow::applyTodaysDate() {
+void OperationWindow::applyTodaysDate()
+{
     if (m_cTodaysDate->isChecked()) {
         m_tDate->setEnabled(false);
         m_tDate->setText(shortDateText(QDate::currentDate()));
@@ -127,13 +134,15 @@ void OperationWindow::applyTodaysDate() {
     }
 }
 
-void OperationWindow::refuse(const QString &message, QLineEdit *box) {
+void OperationWindow::refuse(const QString &message, QLineEdit *box)
+{
     m_owner.messageBoxes().show(
         this, {message, ProgramTitle, MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok});
     box->setFocus();
 }
 
-void OperationWindow::okCommand() {
+void OperationWindow::okCommand()
+{
     if (!parseDate(m_tDate->text())) {
         refuse(InvalidDate, m_tDate);
         return;
@@ -151,7 +160,8 @@ void OperationWindow::okCommand() {
     m_owner.operationEntered(row);
 }
 
-void OperationWindow::keyPressEvent(QKeyEvent *event) {
+void OperationWindow::keyPressEvent(QKeyEvent *event)
+{
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -159,7 +169,8 @@ void OperationWindow::keyPressEvent(QKeyEvent *event) {
     QDialog::keyPressEvent(event);
 }
 
-bool OperationWindow::eventFilter(QObject *watched, QEvent *event) {
+bool OperationWindow::eventFilter(QObject *watched, QEvent *event)
+{
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

@@ -18,7 +18,8 @@ namespace velmora::accountbook {
 
 class MainWindow;
 
-class OperationWindow : public QDialog {
+class OperationWindow : public QDialog
+{
 public:
     // The texts of the two checks.
     static const QString InvalidDate;

@@ -4,11 +4,14 @@
 
 namespace velmora::accountbook {
 
-class WithdrawalWindow final : public OperationWindow {
+class WithdrawalWindow final : public OperationWindow
+{
 public:
     explicit WithdrawalWindow(MainWindow &owner)
         : OperationWindow(owner, QStringLiteral("Retrait..."), QStringLiteral("- "),
-                          QStringLiteral("WithdrawalWindow")) {}
+                          QStringLiteral("WithdrawalWindow"))
+    {
+    }
 };
 
 } // namespace velmora::accountbook

@@ -10,13 +10,15 @@
 namespace {
 
 // The printer dialog offers a PDF file named after the book when no printer is installed.
-class BookPrinterSelection final : public velmora::PrinterSelection {
+class BookPrinterSelection final : public velmora::PrinterSelection
+{
 public:
     explicit BookPrinterSelection(velmora::QtPrinterSelection &dialog) : m_dialog(dialog) {}
     const velmora::accountbook::MainWindow *window = nullptr;
 
     std::optional<velmora::PrinterChoice> choose(QWidget *owner,
-                                                 const velmora::PrinterSelectionRequest &request) override {
+                                                 const velmora::PrinterSelectionRequest &request) override
+    {
         const QString title = window ? QFileInfo(window->bookTitle()).completeBaseName() : QString();
         m_dialog.setDocumentName(title.isEmpty() ? QStringLiteral("Carnet de comptes") : title);
         return m_dialog.choose(owner, request);
@@ -28,7 +30,8 @@ private:
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, velmora::accountbook::ProgramTitle);
     velmora::QtMessageBoxes messages;

@@ -19,14 +19,16 @@ using namespace velmora;
 
 namespace {
 
-struct Placed {
+struct Placed
+{
     int page;
     double x;
     double y;
     QString text;
 };
 
-QList<Placed> textsOf(const QList<PrintedPage> &pages) {
+QList<Placed> textsOf(const QList<PrintedPage> &pages)
+{
     QList<Placed> placed;
     for (int p = 0; p < pages.size(); ++p)
         for (const PrintedItem &item : pages[p].items)
@@ -35,7 +37,8 @@ QList<Placed> textsOf(const QList<PrintedPage> &pages) {
     return placed;
 }
 
-void expectPlaced(const QList<Placed> &actual, const QList<Placed> &expected) {
+void expectPlaced(const QList<Placed> &actual, const QList<Placed> &expected)
+{
     ASSERT_EQ(actual.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].text.toStdString());
@@ -49,8 +52,10 @@ void expectPlaced(const QList<Placed> &actual, const QList<Placed> &expected) {
 } // namespace
 
 // At 10 points the recording printer's characters are 100 twips wide and its lines 230 high.
-TEST(PrinterTest, PrintedTextsMoveThePosition) {
-    struct Case {
+TEST(PrinterTest, PrintedTextsMoveThePosition)
+{
+    struct Case
+    {
         const char *name;
         std::function<void(Printer &)> steps;
         QList<Placed> texts;
@@ -163,7 +168,8 @@ TEST(PrinterTest, PrintedTextsMoveThePosition) {
     }
 }
 
-TEST(PrinterTest, MeasuresOfTextsOfSeveralLines) {
+TEST(PrinterTest, MeasuresOfTextsOfSeveralLines)
+{
     RecordingPrinter printer;
     printer.setFontSize(10);
     EXPECT_DOUBLE_EQ(printer.textWidth("abc"), 300);
@@ -174,8 +180,10 @@ TEST(PrinterTest, MeasuresOfTextsOfSeveralLines) {
     EXPECT_DOUBLE_EQ(printer.textHeight(""), 230);
 }
 
-TEST(PrinterTest, PrinterChoiceFromTheSelectionDialog) {
-    struct Case {
+TEST(PrinterTest, PrinterChoiceFromTheSelectionDialog)
+{
+    struct Case
+    {
         const char *name;
         std::optional<PrinterChoice> answer;
         bool job;
@@ -219,7 +227,8 @@ TEST(PrinterTest, PrinterChoiceFromTheSelectionDialog) {
     }
 }
 
-TEST(PrinterTest, NoJobWhenThePrinterCannotPrint) {
+TEST(PrinterTest, NoJobWhenThePrinterCannotPrint)
+{
     RecordingPrinterSystem system;
     system.canStart = false;
     test::ScriptedPrinterSelection selection;
@@ -229,14 +238,16 @@ TEST(PrinterTest, NoJobWhenThePrinterCannotPrint) {
 
 namespace {
 
-QString pdfText(const QString &path) {
+QString pdfText(const QString &path)
+{
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", path, "-"});
     pdftotext.waitForFinished(30000);
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-int pdfPages(const QString &path) {
+int pdfPages(const QString &path)
+{
     QProcess info;
     info.start("pdfinfo", {path});
     info.waitForFinished(30000);
@@ -248,7 +259,8 @@ int pdfPages(const QString &path) {
 
 } // namespace
 
-TEST(QtPrinterTest, WritesEveryPageOncePerCopyToPdf) {
+TEST(QtPrinterTest, WritesEveryPageOncePerCopyToPdf)
+{
     const QString path = test::scratchRoot() + "/copies.pdf";
     QFile::remove(path);
     QPrinter device(QPrinter::HighResolution);
@@ -277,7 +289,8 @@ TEST(QtPrinterTest, WritesEveryPageOncePerCopyToPdf) {
     EXPECT_EQ(text.count("Deuxième page"), 3);
 }
 
-TEST(QtPrinterTest, AbandonedJobSendsNothing) {
+TEST(QtPrinterTest, AbandonedJobSendsNothing)
+{
     const QString path = test::scratchRoot() + "/abandoned.pdf";
     QFile::remove(path);
     QPrinter device(QPrinter::HighResolution);
@@ -290,7 +303,8 @@ TEST(QtPrinterTest, AbandonedJobSendsNothing) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(QtPrinterTest, UnwritableFileFailsAtTheEnd) {
+TEST(QtPrinterTest, UnwritableFileFailsAtTheEnd)
+{
     QPrinter device(QPrinter::HighResolution);
     device.setOutputFormat(QPrinter::PdfFormat);
     device.setOutputFileName(test::scratchRoot() + "/absent/folder/out.pdf");
@@ -299,7 +313,8 @@ TEST(QtPrinterTest, UnwritableFileFailsAtTheEnd) {
     EXPECT_FALSE(printer.endDocument());
 }
 
-TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile) {
+TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile)
+{
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "a printer is installed here";
     QtPrinterSystem system;
@@ -308,7 +323,8 @@ TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile) {
     const QString expected = QDir::homePath() + "/Comptes été.pdf";
     EXPECT_EQ(selection.defaultPdfPath(), expected);
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool accept;
     } cases[] = {{"cancelled", false}, {"accepted", true}};

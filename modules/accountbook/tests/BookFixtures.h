@@ -13,20 +13,23 @@
 namespace velmora::accountbook::test {
 
 // A fresh folder of the test run.
-inline QString freshFolder(const QString &name) {
+inline QString freshFolder(const QString &name)
+{
     const QString path = velmora::test::scratchRoot() + QStringLiteral("/accountbook/") + name;
     QDir(path).removeRecursively();
     QDir().mkpath(path);
     return path;
 }
 
-inline void writeBytes(const QString &path, const QByteArray &bytes) {
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-inline QByteArray readBytes(const QString &path) {
+inline QByteArray readBytes(const QString &path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
 }
@@ -54,16 +57,19 @@ inline const std::vector<OperationRow> ExampleRows = {
 };
 
 // Limits the size of the files this process writes for its lifetime.
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &m_previous);
         rlimit limited = m_previous;
         limited.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limited);
     }
-    ~FileSizeLimit() {
+    ~FileSizeLimit()
+    {
         ::setrlimit(RLIMIT_FSIZE, &m_previous);
         std::signal(SIGXFSZ, m_previousHandler);
     }
@@ -75,7 +81,8 @@ private:
     void (*m_previousHandler)(int) = nullptr;
 };
 
-inline std::vector<OperationRow> rowsOf(const AccountBook &book) {
+inline std::vector<OperationRow> rowsOf(const AccountBook &book)
+{
     return book.rows();
 }
 
@@ -83,7 +90,8 @@ inline std::vector<OperationRow> rowsOf(const AccountBook &book) {
 
 namespace velmora::accountbook {
 
-inline void PrintTo(const velmora::accountbook::OperationRow &row, std::ostream *out) {
+inline void PrintTo(const velmora::accountbook::OperationRow &row, std::ostream *out)
+{
     *out << '{' << row.date.toStdString() << " | " << row.description.toStdString() << " | "
          << row.operation.toStdString() << " | " << row.balance.toStdString() << '}';
 }

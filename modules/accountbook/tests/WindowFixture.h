@@ -14,11 +14,13 @@
 
 namespace velmora::accountbook::test {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test
+{
 protected:
     void SetUp() override { window = makeWindow(); }
 
-    std::unique_ptr<MainWindow> makeWindow() {
+    std::unique_ptr<MainWindow> makeWindow()
+    {
         auto w = std::make_unique<MainWindow>(MainWindow::Services{messages, files, printerDialog, printers});
         w->clock = [] { return QDateTime(QDate(2005, 1, 15), QTime(14, 7, 52)); };
         w->show();
@@ -26,7 +28,8 @@ protected:
     }
 
     // Enters an operation through the deposit or withdrawal dialog, as a user types it.
-    void enter(bool deposit, const QString &date, const QString &amount, const QString &description = "op") {
+    void enter(bool deposit, const QString &date, const QString &amount, const QString &description = "op")
+    {
         window->runDialog = [&](OperationWindow &dialog) {
             dialog.show();
             dialog.cTodaysDate()->click();
@@ -42,21 +45,24 @@ protected:
             window->withdrawalCommand();
     }
 
-    bool itemsEnabled() const {
+    bool itemsEnabled() const
+    {
         const bool save = window->action("miSave")->isEnabled();
         EXPECT_EQ(window->action("miSaveAs")->isEnabled(), save);
         EXPECT_EQ(window->action("miPrint")->isEnabled(), save);
         return save;
     }
 
-    QStringList descriptions() const {
+    QStringList descriptions() const
+    {
         QStringList texts;
         for (const OperationRow &row : window->book().rows())
             texts.append(row.description);
         return texts;
     }
 
-    int questions() const {
+    int questions() const
+    {
         int count = 0;
         for (const MessageRequest &request : messages.shown)
             count += request.icon == MessageIcon::Question;

@@ -12,12 +12,14 @@ using namespace velmora::accountbook;
 namespace {
 
 // A book whose rows were entered in this order (dates in order, balances computed).
-void enter(AccountBook &book, const QList<std::pair<QString, QString>> &operations) {
+void enter(AccountBook &book, const QList<std::pair<QString, QString>> &operations)
+{
     for (const auto &[date, operation] : operations)
         book.insertOperation(date, QStringLiteral("op"), operation);
 }
 
-QStringList column(const AccountBook &book, QString OperationRow::*field) {
+QStringList column(const AccountBook &book, QString OperationRow::*field)
+{
     QStringList texts;
     for (const OperationRow &row : book.rows())
         texts.append(row.*field);
@@ -26,8 +28,10 @@ QStringList column(const AccountBook &book, QString OperationRow::*field) {
 
 } // namespace
 
-TEST(AccountBookTest, BalancesRoundHalvesToTheEvenNeighbourAtEachRow) {
-    struct Case {
+TEST(AccountBookTest, BalancesRoundHalvesToTheEvenNeighbourAtEachRow)
+{
+    struct Case
+    {
         const char *name;
         QStringList operations;
         QStringList balances;
@@ -56,8 +60,10 @@ TEST(AccountBookTest, BalancesRoundHalvesToTheEvenNeighbourAtEachRow) {
     }
 }
 
-TEST(AccountBookTest, SignedAmountOfOperationTexts) {
-    struct Case {
+TEST(AccountBookTest, SignedAmountOfOperationTexts)
+{
+    struct Case
+    {
         QString operation;
         std::optional<double> amount;
     } cases[] = {
@@ -71,8 +77,10 @@ TEST(AccountBookTest, SignedAmountOfOperationTexts) {
     }
 }
 
-TEST(AccountBookTest, InsertionPlacesByDateAfterRowsOfTheSameDate) {
-    struct Case {
+TEST(AccountBookTest, InsertionPlacesByDateAfterRowsOfTheSameDate)
+{
+    struct Case
+    {
         const char *name;
         QString date;
         int position;
@@ -102,8 +110,10 @@ TEST(AccountBookTest, InsertionPlacesByDateAfterRowsOfTheSameDate) {
     }
 }
 
-TEST(AccountBookTest, DeletionBalancesTheRowsThatFollow) {
-    struct Case {
+TEST(AccountBookTest, DeletionBalancesTheRowsThatFollow)
+{
+    struct Case
+    {
         const char *name;
         int row;
         QStringList operations;
@@ -124,8 +134,10 @@ TEST(AccountBookTest, DeletionBalancesTheRowsThatFollow) {
     }
 }
 
-TEST(AccountBookTest, SortIsStableAndStopsAtADateThatDoesNotConvert) {
-    struct Case {
+TEST(AccountBookTest, SortIsStableAndStopsAtADateThatDoesNotConvert)
+{
+    struct Case
+    {
         const char *name;
         QStringList dates;
         bool sorted;
@@ -159,7 +171,8 @@ TEST(AccountBookTest, SortIsStableAndStopsAtADateThatDoesNotConvert) {
     }
 }
 
-TEST(AccountBookTest, RecomputationStopsAtATextThatDoesNotConvert) {
+TEST(AccountBookTest, RecomputationStopsAtATextThatDoesNotConvert)
+{
     AccountBook book;
     book.replaceRows({{"01/01/2005", "a", "+ 10", "old"},
                       {"02/01/2005", "b", "+ x", "old"},
@@ -170,7 +183,8 @@ TEST(AccountBookTest, RecomputationStopsAtATextThatDoesNotConvert) {
     EXPECT_TRUE(book.recomputeBalances(3)) << "a start beyond the last row does nothing";
 }
 
-TEST(AccountBookTest, EntriesIntoARowsLeftByADamagedFileAreKept) {
+TEST(AccountBookTest, EntriesIntoARowsLeftByADamagedFileAreKept)
+{
     // Rows out of order with a date that does not convert: an entry still finds a place and the
     // balances stop at the damaged row.
     AccountBook book;
@@ -183,7 +197,8 @@ TEST(AccountBookTest, EntriesIntoARowsLeftByADamagedFileAreKept) {
     EXPECT_EQ(book.insertOperation("20/01/2005", "end", "+ 5"), 5);
 }
 
-TEST(AccountBookTest, ListModelShowsTheFourTexts) {
+TEST(AccountBookTest, ListModelShowsTheFourTexts)
+{
     AccountBook book;
     book.insertOperation("03/01/2005", "Salaire", "+ 1500");
     ASSERT_EQ(book.rowCount(), 1);

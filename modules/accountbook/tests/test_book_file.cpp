@@ -12,7 +12,8 @@ namespace {
 
 const std::vector<OperationRow> Sentinel = {{"01/01/2000", "avant", "+ 1", "1"}};
 
-std::unique_ptr<AccountBook> bookWith(const std::vector<OperationRow> &rows) {
+std::unique_ptr<AccountBook> bookWith(const std::vector<OperationRow> &rows)
+{
     auto book = std::make_unique<AccountBook>();
     book->replaceRows(rows);
     return book;
@@ -20,7 +21,8 @@ std::unique_ptr<AccountBook> bookWith(const std::vector<OperationRow> &rows) {
 
 } // namespace
 
-TEST(AccountBookFileTest, ExampleBookIsWrittenByteForByteAndReadBack) {
+TEST(AccountBookFileTest, ExampleBookIsWrittenByteForByteAndReadBack)
+{
     // Entered as the entry dialogs enter it.
     AccountBook entered;
     entered.insertOperation("03/01/2005", "Salaire", "+ 1500");
@@ -37,8 +39,10 @@ TEST(AccountBookFileTest, ExampleBookIsWrittenByteForByteAndReadBack) {
     EXPECT_EQ(read->rows(), ExampleRows);
 }
 
-TEST(AccountBookFileTest, TextsRoundTrip) {
-    struct Case {
+TEST(AccountBookFileTest, TextsRoundTrip)
+{
+    struct Case
+    {
         const char *name;
         QString description;
         QByteArray stored;
@@ -67,7 +71,8 @@ TEST(AccountBookFileTest, TextsRoundTrip) {
     }
 }
 
-TEST(AccountBookFileTest, EmptyBookIsTwoLines) {
+TEST(AccountBookFileTest, EmptyBookIsTwoLines)
+{
     AccountBook empty;
     EXPECT_EQ(accountBookBytes(empty), "\"Carnet de comptes Velmora\"\r\n0\r\n");
     const QString path = freshFolder("empty") + "/vide.ccp";
@@ -77,8 +82,10 @@ TEST(AccountBookFileTest, EmptyBookIsTwoLines) {
     EXPECT_EQ(read->count(), 0);
 }
 
-TEST(AccountBookFileTest, LayoutsThatSplitIntoTheSameFieldsReadAlike) {
-    struct Case {
+TEST(AccountBookFileTest, LayoutsThatSplitIntoTheSameFieldsReadAlike)
+{
+    struct Case
+    {
         const char *name;
         QByteArray bytes;
     } cases[] = {
@@ -105,11 +112,13 @@ TEST(AccountBookFileTest, LayoutsThatSplitIntoTheSameFieldsReadAlike) {
     }
 }
 
-TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould) {
+TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
+{
     const QByteArray header = "\"Carnet de comptes Velmora\"\r\n";
     const QByteArray row1 = "\"05/01/2005\"\r\n\"b\"\r\n\"- 5\"\r\n\"99\"\r\n";
     const QByteArray row2 = "\"03/01/2005\"\r\n\"a\"\r\n\"+ 10\"\r\n\"98\"\r\n";
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray bytes; // "<absent>" for no file at all
         ReadOutcome outcome;
@@ -184,7 +193,8 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould) {
     }
 }
 
-TEST(AccountBookFileTest, MessagesOfTheFile) {
+TEST(AccountBookFileTest, MessagesOfTheFile)
+{
     EXPECT_EQ(notABookMessage("/home/a/b.ccp"),
               "Impossible d'ouvrir le fichier : /home/a/b.ccp.\r\n\r\n"
               "Ce n'est pas un carnet de comptes Velmora ou celui-ci est endommagé.");
@@ -194,7 +204,8 @@ TEST(AccountBookFileTest, MessagesOfTheFile) {
               "Erreur :\r\n\r\nUne erreur s'est produite lors de l'enregistrement du carnet de comptes.");
 }
 
-TEST(AccountBookFileTest, FailedSaveLeavesTheFormerFileWhole) {
+TEST(AccountBookFileTest, FailedSaveLeavesTheFormerFileWhole)
+{
     const QString folder = freshFolder("failed-save");
     const QString path = folder + "/Comptes.ccp";
     writeBytes(path, ExampleBytes);

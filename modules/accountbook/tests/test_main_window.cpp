@@ -22,7 +22,8 @@ const QString SaveQuestion =
 
 } // namespace
 
-TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout) {
+TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
+{
     EXPECT_EQ(window->windowTitle(), "Ledgerly");
     EXPECT_EQ(window->client()->size(), twipsSize(9510, 6540));
     EXPECT_TRUE(window->bookTitle().isEmpty());
@@ -38,7 +39,8 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout) {
         EXPECT_EQ(window->book().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
     }
 
-    struct Item {
+    struct Item
+    {
         const char *name;
         const char *caption;
         QKeySequence shortcut;
@@ -66,7 +68,8 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout) {
     EXPECT_EQ(menus, QStringList({"&Fichier", "&Edition", "&Opérations"}));
 }
 
-TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs) {
+TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs)
+{
     QStringList opened;
     window->runDialog = [&](OperationWindow &dialog) {
         opened.append(dialog.objectName() + ":" + dialog.windowTitle());
@@ -81,8 +84,10 @@ TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs) {
 enum class Start { Empty, NewWithEntries, Named, NamedChanged };
 enum class Command { New, Close, Open };
 
-TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded) {
-    struct Case {
+TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded)
+{
+    struct Case
+    {
         const char *name;
         Start start;
         Command command;
@@ -272,9 +277,11 @@ TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded) {
     }
 }
 
-TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave) {
+TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave)
+{
     const QByteArray header = "\"Carnet de comptes Velmora\"\r\n";
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray bytes;
         QString message; // "%1" stands for the path
@@ -370,7 +377,8 @@ TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave) {
     }
 }
 
-TEST_F(WindowTest, SaveAsNamesTheBookAndSaveWritesThereWithoutADialog) {
+TEST_F(WindowTest, SaveAsNamesTheBookAndSaveWritesThereWithoutADialog)
+{
     const QString folder = freshFolder("saveas");
     enter(true, "03/01/2005", "1500", "Salaire");
     enter(false, "05/01/2005", "450,5", "Loyer \"janvier\"");
@@ -404,7 +412,8 @@ TEST_F(WindowTest, SaveAsNamesTheBookAndSaveWritesThereWithoutADialog) {
     EXPECT_EQ(window->bookTitle(), "sans extension") << "a cancelled dialog changes nothing";
 }
 
-TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile) {
+TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile)
+{
     const QString folder = freshFolder("failed");
     const QString path = folder + "/Comptes.ccp";
     writeBytes(path, ExampleBytes);
@@ -416,7 +425,8 @@ TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile) {
     const QString writeError =
         "Erreur :\r\n\r\nUne erreur s'est produite lors de l'enregistrement du carnet de comptes.";
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<void()> command;
         QList<MessageAnswer> answers;
@@ -463,7 +473,8 @@ TEST_F(WindowTest, FailedSavesKeepTheChangesAndTheFormerFile) {
     }
 }
 
-TEST_F(WindowTest, DeleteRemovesTheSelectedRow) {
+TEST_F(WindowTest, DeleteRemovesTheSelectedRow)
+{
     // Nothing to delete.
     window->deleteCommand();
     QTest::keyClick(window->listView(), Qt::Key_Delete);
@@ -505,7 +516,8 @@ TEST_F(WindowTest, DeleteRemovesTheSelectedRow) {
     EXPECT_EQ(readBytes(path), saved);
 }
 
-TEST_F(WindowTest, PrintGoesThroughThePrinterChoice) {
+TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
+{
     printers.installed = {"Bureau", "Laser"};
     printers.current = {"Bureau", "PCL", "usb", 0};
     enter(true, "03/01/2005", "1500", "Salaire");
@@ -558,7 +570,8 @@ TEST_F(WindowTest, PrintGoesThroughThePrinterChoice) {
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(WindowTest, EveryCaptionShowsWhole) {
+TEST_F(WindowTest, EveryCaptionShowsWhole)
+{
     enter(true, "03/01/2005", "1500", "Salaire de janvier");
     enter(false, "05/01/2005", "450,5", "Loyer \"janvier\"");
     enter(false, "10/01/2005", "20,25", "");

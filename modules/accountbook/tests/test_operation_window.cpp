@@ -18,13 +18,15 @@ const QString InvalidDate = "La date entrée est invalide. Veuillez la corriger.
 const QString InvalidAmount = "Le montant entré est invalide. Veuillez le corriger.";
 
 // Types text into a box key by key, as a user would.
-void type(QWidget *box, const QString &text) {
+void type(QWidget *box, const QString &text)
+{
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // The next widget that Tab can reach.
-QWidget *nextTabStop(QWidget *widget) {
+QWidget *nextTabStop(QWidget *widget)
+{
     QWidget *next = widget->nextInFocusChain();
     while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
@@ -33,10 +35,12 @@ QWidget *nextTabStop(QWidget *widget) {
 
 } // namespace
 
-class DialogTest : public WindowTest {
+class DialogTest : public WindowTest
+{
 protected:
     // A dialog as the window opens it, run by the test's own steps.
-    void run(bool deposit, const std::function<void(OperationWindow &)> &steps) {
+    void run(bool deposit, const std::function<void(OperationWindow &)> &steps)
+    {
         window->runDialog = [&](OperationWindow &dialog) {
             dialog.show();
             steps(dialog);
@@ -48,7 +52,8 @@ protected:
     }
 };
 
-TEST_F(DialogTest, OpensWithTodaysDateAndTheFocusInTheAmount) {
+TEST_F(DialogTest, OpensWithTodaysDateAndTheFocusInTheAmount)
+{
     for (bool deposit : {true, false}) {
         SCOPED_TRACE(deposit ? "deposit" : "withdrawal");
         run(deposit, [&](OperationWindow &d) {
@@ -78,17 +83,26 @@ TEST_F(DialogTest, OpensWithTodaysDateAndTheFocusInTheAmount) {
     }
 }
 
-TEST_F(DialogTest, AmountBecomesTheOperationText) {
-    struct Case {
+TEST_F(DialogTest, AmountBecomesTheOperationText)
+{
+    struct Case
+    {
         bool deposit;
         QString typed;
         QString operation;
     } cases[] = {
-        {true, "12,345", "+ 12,34"},   {true, "0,125", "+ 0,12"}, {true, "0,375", "+ 0,38"},
-        {true, "1500,00", "+ 1500"},   {true, "12.5", "+ 12,5"}, // the full stop comes out as the decimal
-                                                                 // comma
-        {true, "1 500,5", "+ 1500,5"}, {true, "0", "+ 0"},        {false, "25", "- 25"},
-        {false, "-5", "- -5"},         {true, "+7", "+ 7"},       {true, ",5", "+ 0,5"},
+        {true, "12,345", "+ 12,34"},
+        {true, "0,125", "+ 0,12"},
+        {true, "0,375", "+ 0,38"},
+        {true, "1500,00", "+ 1500"},
+        {true, "12.5", "+ 12,5"}, // the full stop comes out as the decimal
+                                  // comma
+        {true, "1 500,5", "+ 1500,5"},
+        {true, "0", "+ 0"},
+        {false, "25", "- 25"},
+        {false, "-5", "- -5"},
+        {true, "+7", "+ 7"},
+        {true, ",5", "+ 0,5"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -107,8 +121,10 @@ TEST_F(DialogTest, AmountBecomesTheOperationText) {
     }
 }
 
-TEST_F(DialogTest, ChecksRefuseTheDateFirstThenTheAmount) {
-    struct Case {
+TEST_F(DialogTest, ChecksRefuseTheDateFirstThenTheAmount)
+{
+    struct Case
+    {
         const char *name;
         QString date; // typed with the check box cleared
         QString amount;
@@ -168,7 +184,8 @@ TEST_F(DialogTest, ChecksRefuseTheDateFirstThenTheAmount) {
     }
 }
 
-TEST_F(DialogTest, EnterMovesOnAndConfirmsFromTheDescription) {
+TEST_F(DialogTest, EnterMovesOnAndConfirmsFromTheDescription)
+{
     run(true, [&](OperationWindow &d) {
         d.cTodaysDate()->click();
         EXPECT_TRUE(d.tDate()->isEnabled());
@@ -197,7 +214,8 @@ TEST_F(DialogTest, EnterMovesOnAndConfirmsFromTheDescription) {
     EXPECT_EQ(messages.shown.size(), 1);
 }
 
-TEST_F(DialogTest, CheckBoxPutsTodaysDateBack) {
+TEST_F(DialogTest, CheckBoxPutsTodaysDateBack)
+{
     run(true, [&](OperationWindow &d) {
         d.cTodaysDate()->click();
         EXPECT_EQ(d.tDate()->text(), "");
@@ -210,7 +228,8 @@ TEST_F(DialogTest, CheckBoxPutsTodaysDateBack) {
     });
 }
 
-TEST_F(DialogTest, DescriptionsAndPlacementInTheBook) {
+TEST_F(DialogTest, DescriptionsAndPlacementInTheBook)
+{
     enter(true, "05/01/2005", "10", "a");
     enter(true, "07/01/2005", "10", "b");
     run(false, [&](OperationWindow &d) {
@@ -229,7 +248,8 @@ TEST_F(DialogTest, DescriptionsAndPlacementInTheBook) {
     EXPECT_EQ(window->selectedRow(), 3);
 }
 
-TEST_F(DialogTest, CancelAndClosingEnterNothing) {
+TEST_F(DialogTest, CancelAndClosingEnterNothing)
+{
     for (const char *way : {"Annuler", "close box"}) {
         SCOPED_TRACE(way);
         window = makeWindow();

@@ -20,14 +20,16 @@ constexpr double H10 = 230, H9 = 207, H8 = 184;
 constexpr double Rule = H10; // the bottom of a one-line header printed at the top
 const QDateTime FirstHead(QDate(2005, 1, 15), QTime(14, 7, 52));
 
-struct Expected {
+struct Expected
+{
     double x;
     double y;
     double size;
     QString text;
 };
 
-std::unique_ptr<AccountBook> bookOf(int rows) {
+std::unique_ptr<AccountBook> bookOf(int rows)
+{
     auto book = std::make_unique<AccountBook>();
     std::vector<OperationRow> content;
     for (int i = 1; i <= rows; ++i)
@@ -37,12 +39,14 @@ std::unique_ptr<AccountBook> bookOf(int rows) {
 }
 
 // Each page head one minute after the one before.
-std::function<QDateTime()> minuteClock() {
+std::function<QDateTime()> minuteClock()
+{
     auto calls = std::make_shared<int>(0);
     return [calls] { return FirstHead.addSecs(60 * (*calls)++); };
 }
 
-QList<Expected> pageHead(const QString &time, const QString &title, int page) {
+QList<Expected> pageHead(const QString &time, const QString &title, int page)
+{
     return {
         {0, 0, 10, "Page imprimée le 15/01/2005 à " + time + " par Velmora Kestrel " + suiteNotice()},
         {0, Rule + 2 * H9, 9, "Carnet de comptes Velmora : " + title},
@@ -54,7 +58,8 @@ QList<Expected> pageHead(const QString &time, const QString &title, int page) {
     };
 }
 
-QList<Expected> rowOnPage(int number, int k) {
+QList<Expected> rowOnPage(int number, int k)
+{
     const double y = Rule + 4 * H9 + (3 + k) * H8;
     return {{0, y, 8, "03/01/2005"},
             {1314, y, 8, QString("Opération %1").arg(number)},
@@ -62,7 +67,8 @@ QList<Expected> rowOnPage(int number, int k) {
             {9126, y, 8, QString::number(number)}};
 }
 
-void expectPage(const PrintedPage &page, const QList<Expected> &texts) {
+void expectPage(const PrintedPage &page, const QList<Expected> &texts)
+{
     QList<PrintedItem> printed;
     int lines = 0;
     for (const PrintedItem &item : page.items) {
@@ -89,8 +95,10 @@ void expectPage(const PrintedPage &page, const QList<Expected> &texts) {
 
 } // namespace
 
-TEST(PrintoutTest, PagesOfSeventyRowsUnderTheirHeads) {
-    struct Case {
+TEST(PrintoutTest, PagesOfSeventyRowsUnderTheirHeads)
+{
+    struct Case
+    {
         const char *name;
         int rows;
         QString title;
@@ -120,7 +128,8 @@ TEST(PrintoutTest, PagesOfSeventyRowsUnderTheirHeads) {
     }
 }
 
-TEST(PrintoutTest, LongTextsAreNeitherCutNorWrapped) {
+TEST(PrintoutTest, LongTextsAreNeitherCutNorWrapped)
+{
     auto book = std::make_unique<AccountBook>();
     const QString longText(120, u'x');
     book->replaceRows({{"03/01/2005", longText, "+ 1", "1"}});
@@ -136,7 +145,8 @@ TEST(PrintoutTest, LongTextsAreNeitherCutNorWrapped) {
     EXPECT_DOUBLE_EQ(operation->y, description->y);
 }
 
-TEST(PrintoutTest, RefusedDocumentIsAbandoned) {
+TEST(PrintoutTest, RefusedDocumentIsAbandoned)
+{
     auto book = bookOf(3);
     RecordingPrinter printer;
     printer.endResult = false;
@@ -144,7 +154,8 @@ TEST(PrintoutTest, RefusedDocumentIsAbandoned) {
     EXPECT_TRUE(printer.record()->abandoned);
 }
 
-TEST(PrintoutTest, RealPdfHoldsThePrintedBook) {
+TEST(PrintoutTest, RealPdfHoldsThePrintedBook)
+{
     const QString path = velmora::accountbook::test::freshFolder("pdf") + "/Comptes été.pdf";
     QPrinter device(QPrinter::HighResolution);
     device.setOutputFormat(QPrinter::PdfFormat);
