@@ -1,10 +1,9 @@
 // The file cipher against a plain user-space copy: a 512 MiB file, read from the page cache, is
-// encrypted, decrypted and copied by `dd bs=1M` in turn, several rounds, in one run; each figure
-// takes the quickest round. The files live
-// in a temporary folder in memory (/dev/shm) when there is room, so that the figures measure the
-// work on the bytes rather than the disk of the moment; elsewhere the copy is flushed to disk
-// (conv=fsync) as the cipher flushes its result before it renames it into place. The folder is
-// removed at the end.
+// encrypted, decrypted and copied by `dd bs=1M` in turn, seven rounds in one run; each figure takes
+// the quickest round. The files live in a temporary folder in memory (/dev/shm) when there is room,
+// so that the figures measure the work on the bytes rather than the disk of the moment; elsewhere
+// the copy is flushed to disk (conv=fsync) as the cipher flushes its result before it renames it
+// into place. The folder is removed as soon as the rounds are over.
 //
 // The same source, built with VELMORA_BENCH_SHOW_CIPHERPAD, is CipherPad's start as its program
 // runs it (suite set-up, window built and shown, then the program ends), timed beside the bare Qt
@@ -46,6 +45,7 @@ int main(int argc, char *argv[])
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -100,8 +100,8 @@ bool sameContents(const QString &first, const QString &second)
     return true;
 }
 
-// Seconds for one operation on a settled system: earlier writes are on disk, the result's former
-// file is gone.
+// Seconds for one operation on a settled system (earlier writes are on disk, the result's former
+// file is gone); a negative value when it failed.
 template<typename Work>
 double timed(const QString &output, Work work)
 {
@@ -111,11 +111,9 @@ double timed(const QString &output, Work work)
     timer.start();
     const bool ok = work();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    if (!ok) {
+    if (!ok)
         std::fprintf(stderr, "cipher bench: an operation failed\n");
-        std::exit(1);
-    }
-    return seconds;
+    return ok ? seconds : -1;
 }
 
 double startMilliseconds(const QString &program)
@@ -169,6 +167,7 @@ void startup()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    std::signal(SIGPIPE, SIG_IGN); // a reader that goes away early must not leave the files behind
     const QStorageInfo memory(QStringLiteral("/dev/shm"));
     const bool inMemory = memory.isValid() && memory.isReady() && memory.fileSystemType() == "tmpfs" &&
                           memory.bytesAvailable() > 5 * FileSize;
@@ -191,7 +190,8 @@ int main(int argc, char *argv[])
 
     const QByteArray key = "Une cl\xE9 de chiffrement assez longue, \x80 compris";
     std::vector<double> copies, encryptions, decryptions;
-    for (int round = 0; round < Rounds; ++round) {
+    bool failed = false;
+    for (int round = 0; round < Rounds && !failed; ++round) {
         copies.push_back(timed(copy, [&] {
             return QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=") + source, QStringLiteral("of=") + copy,
                                                             QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"),
@@ -204,11 +204,16 @@ int main(int argc, char *argv[])
         decryptions.push_back(timed(decrypted, [&] {
             return bool(velmora::cipher::DecryptFile(encrypted, decrypted, key, &progress));
         }));
+        failed = copies.back() < 0 || encryptions.back() < 0 || decryptions.back() < 0;
     }
-    if (!sameContents(source, decrypted)) {
+    if (!failed && !sameContents(source, decrypted)) {
         std::fprintf(stderr, "cipher bench: the decrypted file differs from the source\n");
-        return 1;
+        failed = true;
     }
+    // Two gigabytes freed before anything else is done.
+    folder.remove();
+    if (failed)
+        return 1;
     const double copySeconds = quickest(copies);
     const double encryptSeconds = quickest(encryptions);
     const double decryptSeconds = quickest(decryptions);
