@@ -23,7 +23,8 @@ CommandMessage unusableKeyCharacter(Operation operation, const QString &key, qsi
 {
     const qsizetype length = key.at(index).isHighSurrogate() && index + 1 < key.size() ? 2 : 1;
     const qsizetype position = key.left(index).toUcs4().size() + 1;
-    const QString which = position == 1 ? QStringLiteral("Le 1er caractère") : QStringLiteral("Le %1e caractère").arg(position);
+    const QString which =
+        position == 1 ? QStringLiteral("Le 1er caractère") : QStringLiteral("Le %1e caractère").arg(position);
     const QString keyName = operation == Operation::Encrypt ? QStringLiteral("la clé de chiffrement")
                                                             : QStringLiteral("la clé de déchiffrement");
     CommandMessage message = information(which + QStringLiteral(" de ") + keyName +

@@ -84,8 +84,8 @@ void DisplayDialogBox::load(const QString &path, qint64 limit)
 {
     const TextFileStart start = ReadTextFileStart(path, limit);
     const QString text = forView(start.text);
-    m_text->setWordWrapMode(longestUnbrokenRun(text) > LongestWordWrappedRun ? QTextOption::WrapAnywhere
-                                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const bool longStretch = longestUnbrokenRun(text) > LongestWordWrappedRun;
+    m_text->setWordWrapMode(longStretch ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_text->setPlainText(text);
     if (start.cut) {
         m_cutNotice->setText(QStringLiteral("Fichier trop long pour être affiché en entier : seuls les %1 premiers "

@@ -184,8 +184,9 @@ void Fenêtre::bClearAll_Click()
 
 void Fenêtre::bSelectSourceFile_Click()
 {
-    const std::optional<QString> path = m_services.dialogs.openFile(
-        this, {QStringLiteral("Sélection du fichier source..."), FileFilter, 1, QString(), QString(), FileDialogFlags::Open});
+    const std::optional<QString> path =
+        m_services.dialogs.openFile(this, {QStringLiteral("Sélection du fichier source..."), FileFilter, 1, QString(),
+                                           QString(), FileDialogFlags::Open});
     if (!path)
         return;
     m_sourceName->setPath(*path);
