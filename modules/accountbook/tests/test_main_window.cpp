@@ -247,9 +247,11 @@ TEST_F(WindowTest, SaveQuestionBeforeABookIsDiscarded)
         for (const auto &call : files.calls)
             dialogs.append(call.kind);
         EXPECT_EQ(dialogs, c.dialogs);
-        for (const auto &call : files.calls)
-            if (call.kind == "save")
+        for (const auto &call : files.calls) {
+            if (call.kind == "save") {
                 EXPECT_EQ(call.request.initialName, "Carnet de comptes");
+            }
+        }
         if (c.saved.isEmpty()) {
             EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"autre.ccp"});
         } else {
@@ -362,8 +364,9 @@ TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave)
         EXPECT_EQ(window->bookPath(), c.named ? path : c.unchanged ? former : "");
         EXPECT_EQ(window->modified(), c.modified);
         EXPECT_EQ(itemsEnabled(), !c.rows.isEmpty());
-        if (!c.rows.isEmpty())
+        if (!c.rows.isEmpty()) {
             EXPECT_EQ(window->selectedRow(), c.rows.size() - 1);
+        }
 
         // A later save never writes into the file that could not be read whole.
         const QByteArray opened = readBytes(path);
@@ -372,8 +375,9 @@ TEST_F(WindowTest, OpenSetsTheBookFromWhatTheReadGave)
         window->saveCommand();
         EXPECT_EQ(files.calls.size(), c.named || c.unchanged ? 0 : 1);
         EXPECT_EQ(readBytes(path), opened);
-        if (c.unchanged)
+        if (c.unchanged) {
             EXPECT_NE(readBytes(former), formerBytes) << "the unchanged book saves into its own file";
+        }
     }
 }
 
