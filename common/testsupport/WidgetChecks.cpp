@@ -23,6 +23,17 @@ QString withoutAccessKeys(QString text)
     return text;
 }
 
+// Where the style draws the caption of a check box or option button (right of its indicator).
+QRect indicatorButtonContents(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+    return button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                           &option, button);
+}
+
 QString describe(const QWidget *widget, const QString &text)
 {
     return widget->objectName() + QStringLiteral(": ") + text;
@@ -47,6 +58,32 @@ QStringList captionsCutOff(QWidget *root)
         if (!widget->isVisibleTo(root) && widget != root)
             continue;
         const QFontMetrics metrics(widget->font());
+        // A caption whose drawn text reaches outside the control's parent is cut by the parent.
+        QRect drawn;
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty() && label->pixmap().isNull()) {
+            const QRect box = label->contentsRect();
+            const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QSize needed = metrics
+                                     .boundingRect(QRect(0, 0, box.width(), 100000), flags,
+                                                   withoutAccessKeys(label->text()))
+                                     .size()
+                                     .boundedTo(box.size());
+            drawn = QStyle::alignedRect(label->layoutDirection(), label->alignment(), needed, box);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+            if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
+                const QRect contents = indicatorButtonContents(button);
+                drawn = QRect(0, 0, contents.left() + metrics.horizontalAdvance(withoutAccessKeys(button->text())),
+                              button->height())
+                            .intersected(button->rect());
+            } else {
+                drawn = button->rect();
+            }
+        }
+        if (!drawn.isNull() && widget != root && widget->parentWidget() &&
+            !widget->parentWidget()->rect().contains(drawn.translated(widget->pos()))) {
+            cut.append(describe(widget, QStringLiteral("cut by its parent")));
+            continue;
+        }
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             const QString text = label->text();
             if (text.isEmpty() || !label->pixmap().isNull())
@@ -65,7 +102,7 @@ QStringList captionsCutOff(QWidget *root)
             if (qobject_cast<QPushButton *>(button))
                 room -= 6; // the frame and padding of a push button
             else if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
-                room -= button->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4;
+                room = indicatorButtonContents(button).width();
             if (metrics.horizontalAdvance(text) > room || metrics.height() > button->height())
                 cut.append(describe(button, button->text()));
         } else if (auto *frame = qobject_cast<QGroupBox *>(widget)) {

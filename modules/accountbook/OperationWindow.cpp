@@ -82,7 +82,7 @@ OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, cons
     m_cTodaysDate = new QCheckBox(QStringLiteral("Date d'aujourd'hui"), this);
     m_cTodaysDate->setObjectName(QStringLiteral("cTodaysDate"));
     m_cTodaysDate->setAccessibleName(m_cTodaysDate->text());
-    m_cTodaysDate->setGeometry(twipsRect(1200, 1440, 1605, 255));
+    m_cTodaysDate->setGeometry(twipsRect(1200, 1440, 1695, 255));
     m_cTodaysDate->setChecked(true);
     label(this, "lAmount", QStringLiteral("Montant :"), twipsRect(120, 1800, 735, 255));
     m_tAmount = textBox(this, "tAmount", QStringLiteral("Montant"), 15, twipsRect(120, 2040, 1455, 285));

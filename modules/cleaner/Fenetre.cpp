@@ -50,10 +50,10 @@ Fenêtre::Fenêtre(CleanerServices services, QWidget *parent)
     // The boxes are a few twips wider than designed, so that their captions show whole in the
     // suite font.
     m_check1 = checkBox(this, "Check1", QStringLiteral("&Effacer la liste des documents utilisés récemment"),
-                        twipsRect(120, 1200, 3900, 315));
+                        twipsRect(120, 1200, 3990, 315));
     m_check2 = checkBox(this, "Check2", QStringLiteral("&Vider le dossier temporaire de Windows"),
-                        twipsRect(120, 1560, 3195, 315));
-    m_check3 = checkBox(this, "Check3", QStringLiteral("&Vider la corbeille"), twipsRect(120, 1920, 1500, 255));
+                        twipsRect(120, 1560, 3285, 315));
+    m_check3 = checkBox(this, "Check3", QStringLiteral("&Vider la corbeille"), twipsRect(120, 1920, 1590, 255));
 
     m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));

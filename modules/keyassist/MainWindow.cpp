@@ -115,15 +115,15 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     // Its text stays while the field is disabled.
     connect(m_obOther, &QRadioButton::toggled, m_tSeparator, &QWidget::setEnabled);
 
-    QGroupBox *fWorkingMode = frame(this, "fWorkingMode", QStringLiteral("&Mode de travail"), twipsRect(1560, 3120 + ManualGrowth, 1695, 735));
-    QWidget *pWorkingMode = container(fWorkingMode, "pWorkingMode", twipsRect(120, 240, 1455, 450));
+    QGroupBox *fWorkingMode = frame(this, "fWorkingMode", QStringLiteral("&Mode de travail"), twipsRect(1560, 3120 + ManualGrowth, 1845, 735));
+    QWidget *pWorkingMode = container(fWorkingMode, "pWorkingMode", twipsRect(120, 240, 1605, 450));
     // As wide as its sibling, so that its caption is whole.
-    m_obCopyAndPaste = option(pWorkingMode, "obCopyAndPaste", QStringLiteral("&Copier/Coller"), twipsRect(0, 0, 1455, 195));
-    m_obDragAndDrop = option(pWorkingMode, "obDragAndDrop", QStringLiteral("&Glisser/Déposer"), twipsRect(0, 240, 1455, 195));
+    m_obCopyAndPaste = option(pWorkingMode, "obCopyAndPaste", QStringLiteral("&Copier/Coller"), twipsRect(0, 0, 1605, 195));
+    m_obDragAndDrop = option(pWorkingMode, "obDragAndDrop", QStringLiteral("&Glisser/Déposer"), twipsRect(0, 240, 1605, 195));
     m_obCopyAndPaste->setChecked(true);
 
     QGroupBox *fKeyPart = frame(this, "fKeyPartToDragAndDropText", QStringLiteral("&Partie de la clé à glisser/déposer"),
-                                twipsRect(3360, 3240 + ManualGrowth, 2775, 615));
+                                twipsRect(3510, 3240 + ManualGrowth, 2625, 615));
     m_lKeyPart = new QLabel(fKeyPart);
     m_lKeyPart->setObjectName(QStringLiteral("lKeyPartToDragAndDrop"));
     m_lKeyPart->setAccessibleName(QStringLiteral("Partie de la clé à glisser/déposer"));
@@ -131,7 +131,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     m_lKeyPart->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_lKeyPart->setLineWidth(1);
     m_lKeyPart->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_lKeyPart->setGeometry(twipsRect(120, 240, 2535, 255));
+    m_lKeyPart->setGeometry(twipsRect(120, 240, 2385, 255));
     m_lKeyPart->setEnabled(false);
     m_lKeyPart->installEventFilter(this);
 
