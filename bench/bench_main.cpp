@@ -62,41 +62,47 @@ void launcherStartup(const QString &root)
     const QString launcher = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_launcher");
     runMilliseconds(bare, {});
     runMilliseconds(launcher, {folder});
-    std::vector<double> bareTimes, launcherTimes;
+    // Runs in turns; the ratio is the median of the ratios of neighbouring runs.
+    std::vector<double> bareTimes, launcherTimes, ratios;
     for (int i = 0; i < 31; ++i) {
         bareTimes.push_back(runMilliseconds(bare, {}));
         launcherTimes.push_back(runMilliseconds(launcher, {folder}));
+        ratios.push_back(launcherTimes.back() / bareTimes.back());
     }
-    const double b = median(bareTimes);
-    const double l = median(launcherTimes);
-    std::printf("launcher_startup_ms: %.1f\n", l);
-    std::printf("bare_qt_startup_ms: %.1f\n", b);
-    std::printf("launcher_startup_vs_bare_qt: %.2f\n", l / b);
+    std::printf("launcher_startup_ms: %.1f\n", median(launcherTimes));
+    std::printf("bare_qt_startup_ms: %.1f\n", median(bareTimes));
+    std::printf("launcher_startup_vs_bare_qt: %.2f\n", median(ratios));
     std::fflush(stdout);
 }
 
-double catalogueMilliseconds(const QString &folder)
+double buildMilliseconds(velmora::launcher::ModuleCatalogue &catalogue, int builds)
 {
-    velmora::launcher::ModuleCatalogue catalogue(folder);
-    std::vector<double> times;
-    for (int i = 0; i < 21; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < builds; ++i)
         (void)catalogue.BuildModuleList();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(times);
+    return timer.nsecsElapsed() / 1e6 / builds;
 }
 
+// The two sizes are measured in turns, each sample of the small folder over ten builds, and the
+// ratio is the median of the ratios of neighbouring samples, so that the machine's drifts cancel.
 void catalogueScaling(const QString &root)
 {
-    const QString small = makeSuiteFolder(root, 30);
-    const QString large = makeSuiteFolder(root, 300);
-    const double s = catalogueMilliseconds(small);
-    const double l = catalogueMilliseconds(large);
-    std::printf("catalogue_30_ms: %.2f\n", s);
-    std::printf("catalogue_300_ms: %.2f\n", l);
-    std::printf("catalogue_300_vs_30: %.2f\n", l / s);
+    velmora::launcher::ModuleCatalogue small(makeSuiteFolder(root, 30));
+    velmora::launcher::ModuleCatalogue large(makeSuiteFolder(root, 300));
+    buildMilliseconds(small, 10);
+    buildMilliseconds(large, 3);
+    std::vector<double> smallTimes, largeTimes, ratios;
+    for (int i = 0; i < 31; ++i) {
+        const double s = buildMilliseconds(small, 10);
+        const double l = buildMilliseconds(large, 1);
+        smallTimes.push_back(s);
+        largeTimes.push_back(l);
+        ratios.push_back(l / s);
+    }
+    std::printf("catalogue_30_ms: %.3f\n", median(smallTimes));
+    std::printf("catalogue_300_ms: %.2f\n", median(largeTimes));
+    std::printf("catalogue_300_vs_30: %.2f\n", median(ratios));
     std::fflush(stdout);
 }
 

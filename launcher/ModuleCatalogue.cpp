@@ -12,15 +12,36 @@ namespace velmora::launcher {
 
 namespace {
 
-// The icon canvas: a square of the window colour with the icon drawn over it.
+// The icon canvas: a square of the window colour with the icon drawn over it. An icon of the
+// canvas's size is blended in place, which costs far less than a painter per picture.
 QImage canvasWith(const QImage &icon, int size, const QColor &background)
 {
     QImage canvas(size, size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(background);
-    if (!icon.isNull()) {
+    if (icon.isNull())
+        return canvas;
+    if (icon.size() != canvas.size() || icon.format() != QImage::Format_ARGB32_Premultiplied) {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(0, 0, size, size), icon);
+        return canvas;
+    }
+    for (int y = 0; y < size; ++y) {
+        const auto *source = reinterpret_cast<const QRgb *>(icon.constScanLine(y));
+        auto *target = reinterpret_cast<QRgb *>(canvas.scanLine(y));
+        for (int x = 0; x < size; ++x) {
+            const QRgb s = source[x];
+            const uint alpha = qAlpha(s);
+            if (alpha == 255) {
+                target[x] = s;
+            } else if (alpha != 0) {
+                const QRgb d = target[x];
+                const uint rest = 255 - alpha;
+                const auto mix = [rest](uint sc, uint dc) { return sc + (dc * rest + 127) / 255; };
+                target[x] = qRgba(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)),
+                                  mix(alpha, qAlpha(d)));
+            }
+        }
     }
     return canvas;
 }
@@ -55,24 +76,25 @@ QString ModuleCatalogue::sortKey(const QString &name)
     return key.toCaseFolded();
 }
 
-QStringList ModuleCatalogue::listExecutables(const QString &folder)
+QFileInfoList ModuleCatalogue::listExecutables(const QString &folder)
 {
     // "*.exe" is matched as the file system matches names: exactly, on Linux. A launch rebuilds the
-    // path with ".exe", so a listed module can always be found again.
+    // path with ".exe", so a listed module can always be found again. The listing's file details
+    // (read once while it checks that an entry is a file) also give the dates.
     QDir dir(folder, QStringLiteral("*.exe"), QDir::NoSort, QDir::Files | QDir::CaseSensitive);
-    const QStringList names = dir.entryList();
+    const QFileInfoList files = dir.entryInfoList();
     // Alphabetical order regardless of case and accents ("Éditeur" between "Dx" and "F"): each name
     // is folded once, then the folded names are sorted; equal ones keep a fixed order by their
     // exact spelling.
-    QList<std::pair<QString, QString>> keyed;
-    keyed.reserve(names.size());
-    for (const QString &name : names)
-        keyed.append({sortKey(name), name});
+    QList<std::tuple<QString, QString, qsizetype>> keyed;
+    keyed.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        keyed.append({sortKey(files[i].fileName()), files[i].fileName(), i});
     std::sort(keyed.begin(), keyed.end());
-    QStringList sorted;
+    QFileInfoList sorted;
     sorted.reserve(keyed.size());
     for (const auto &entry : keyed)
-        sorted.append(entry.second);
+        sorted.append(files[std::get<2>(entry)]);
     return sorted;
 }
 
@@ -80,7 +102,7 @@ bool ModuleCatalogue::BuildModuleList()
 {
     const QString folder = modulesFolder();
     const bool exists = QFileInfo(folder).isDir();
-    const QStringList files = exists ? listExecutables(folder) : QStringList();
+    const QFileInfoList files = exists ? listExecutables(folder) : QFileInfoList();
     const QString prefix = SlashDir(folder);
 
     m_items.clear();
@@ -92,15 +114,14 @@ bool ModuleCatalogue::BuildModuleList()
     const qsizetype count = files.size();
     m_items.reserve(count);
     for (qsizetype n = 1; n <= count; ++n) {
-        const QString &file = files[n - 1];
-        const QString path = prefix + file;
-        const std::optional<FirstIcon> icon = extractFirstIcon(path);
+        const QFileInfo &info = files[n - 1];
+        const QString file = info.fileName();
+        const std::optional<FirstIcon> icon = extractFirstIcon(prefix + file);
         const QString largeKey = QStringLiteral("Normal") + QString::number(n);
         const QString smallKey = QStringLiteral("Small") + QString::number(n);
         m_normalIcons.insert(largeKey, canvasWith(icon ? icon->large : QImage(), 32, m_background));
         m_smallIcons.insert(smallKey, canvasWith(icon ? icon->small : QImage(), 16, m_background));
-        m_items.append({file.left(file.size() - 4), largeKey, smallKey,
-                        dateTimeText(QFileInfo(path).lastModified())});
+        m_items.append({file.left(file.size() - 4), largeKey, smallKey, dateTimeText(info.lastModified())});
     }
     return true;
 }

@@ -6,6 +6,7 @@
 // "Small<n>" (n counted from 1 at every build). Nothing is cached between builds.
 
 #include <QColor>
+#include <QFileInfoList>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -49,7 +50,7 @@ public:
 
     // The files of a folder that the listing shows: "*.exe" regular files (or links to them), not
     // hidden, in ascending order of name regardless of case.
-    [[nodiscard]] static QStringList listExecutables(const QString &folder);
+    [[nodiscard]] static QFileInfoList listExecutables(const QString &folder);
 
     // The form of a name that the listing sorts by: without accents, case folded.
     [[nodiscard]] static QString sortKey(const QString &name);

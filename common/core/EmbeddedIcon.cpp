@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -33,11 +37,57 @@ private:
     bool m_bigEndian;
 };
 
-QByteArray readAt(QFile &file, quint64 offset, quint64 size)
+// A file opened for reading at chosen places: one open, one status, then positioned reads.
+class ReadOnlyFile
 {
-    if (!file.seek(static_cast<qint64>(offset)))
-        return {};
-    QByteArray bytes = file.read(static_cast<qint64>(size));
+public:
+    explicit ReadOnlyFile(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat status;
+        if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        m_size = m_fd >= 0 ? static_cast<quint64>(status.st_size) : 0;
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    quint64 size() const { return m_size; }
+
+    // Up to `size` bytes from `offset` (fewer at the end of the file); empty on failure.
+    QByteArray readUpTo(quint64 offset, quint64 size) const
+    {
+        if (m_fd < 0 || offset > m_size)
+            return {};
+        QByteArray bytes(static_cast<qsizetype>(qMin(size, m_size - offset)), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return {};
+            done += n;
+        }
+        return bytes;
+    }
+
+private:
+    int m_fd;
+    quint64 m_size = 0;
+};
+
+QByteArray readAt(const ReadOnlyFile &file, quint64 offset, quint64 size)
+{
+    QByteArray bytes = file.readUpTo(offset, size);
     return bytes.size() == static_cast<qsizetype>(size) ? bytes : QByteArray();
 }
 
@@ -50,13 +100,20 @@ struct SectionHeader
 
 } // namespace
 
-std::optional<QByteArray> readElfSection(const QString &path, const QByteArray &sectionName, qint64 maxBytes)
+namespace {
+
+struct SectionPlace
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const quint64 fileSize = static_cast<quint64>(file.size());
-    const QByteArray ident = file.read(64);
+    quint64 offset;
+    quint64 size;
+};
+
+// Where the named section lies in an open ELF file; nullopt when the file is not ELF, is damaged,
+// has no such section or one larger than maxBytes or reaching beyond the file.
+std::optional<SectionPlace> findElfSection(const ReadOnlyFile &file, const QByteArray &sectionName, qint64 maxBytes)
+{
+    const quint64 fileSize = file.size();
+    const QByteArray ident = file.readUpTo(0, 64);
     if (ident.size() < 52 || !ident.startsWith("\x7f" "ELF"))
         return std::nullopt;
     const int elfClass = ident[4];
@@ -110,12 +167,25 @@ std::optional<QByteArray> readElfSection(const QString &path, const QByteArray &
         if (s.size == 0 || s.size > static_cast<quint64>(maxBytes) || s.offset > fileSize ||
             s.size > fileSize - s.offset)
             return std::nullopt;
-        QByteArray bytes = readAt(file, s.offset, s.size);
-        if (bytes.isEmpty())
-            return std::nullopt;
-        return bytes;
+        return SectionPlace{s.offset, s.size};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> readElfSection(const QString &path, const QByteArray &sectionName, qint64 maxBytes)
+{
+    const ReadOnlyFile file(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    const std::optional<SectionPlace> place = findElfSection(file, sectionName, maxBytes);
+    if (!place)
+        return std::nullopt;
+    QByteArray bytes = readAt(file, place->offset, place->size);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
 }
 
 namespace {
@@ -128,22 +198,27 @@ struct IcoEntry
     quint64 size;
 };
 
-QList<IcoEntry> icoDirectory(const QByteArray &ico)
+// The entries of an ICO directory. `head` holds the start of the file, at least its directory;
+// `totalSize` is the whole file's size, against which the entries' data are checked.
+QList<IcoEntry> icoDirectory(const QByteArray &head, quint64 totalSize)
 {
     QList<IcoEntry> entries;
-    const ByteReader reader(ico, false);
+    const ByteReader reader(head, false);
     if (!reader.has(0, 6) || reader.u16(0) != 0 || reader.u16(2) != 1)
         return entries;
     const quint64 count = reader.u16(4);
     if (!reader.has(6, count * 16))
         return entries;
+    const auto withinFile = [totalSize](quint64 offset, quint64 size) {
+        return offset <= totalSize && size <= totalSize - offset;
+    };
     for (quint64 i = 0; i < count; ++i) {
         const quint64 entry = 6 + i * 16;
-        const int width = static_cast<uchar>(ico[qsizetype(entry)]);
-        const int height = static_cast<uchar>(ico[qsizetype(entry + 1)]);
+        const int width = static_cast<uchar>(head[qsizetype(entry)]);
+        const int height = static_cast<uchar>(head[qsizetype(entry + 1)]);
         const quint64 size = reader.u32(entry + 8);
         const quint64 offset = reader.u32(entry + 12);
-        if (size == 0 || !reader.has(offset, size))
+        if (size == 0 || !withinFile(offset, size))
             continue;
         entries.append({qMax(width ? width : 256, height ? height : 256), entry, offset, size});
     }
@@ -195,18 +270,18 @@ QImage decodeDib32(const QByteArray &bytes)
     return image;
 }
 
-QImage decodeEntry(const QByteArray &ico, const IcoEntry &e)
+// One entry's image from its data; `head` is the start of the ICO (for the directory entry).
+QImage decodeEntry(const QByteArray &head, const IcoEntry &e, const QByteArray &bytes)
 {
-    const QByteArray bytes = ico.mid(static_cast<qsizetype>(e.offset), static_cast<qsizetype>(e.size));
     QImage image;
     if (bytes.startsWith("\x89PNG\r\n\x1a\n")) {
         image.loadFromData(bytes, "PNG");
     } else if (image = decodeDib32(bytes); image.isNull()) {
-        // A DIB entry: hand Qt's ICO reader a one-entry ICO around it.
-        QByteArray single = ico.left(6);
+        // Another kind of bitmap entry: hand Qt's ICO reader a one-entry ICO around it.
+        QByteArray single = head.left(6);
         single[4] = 1;
         single[5] = 0;
-        QByteArray dirEntry = ico.mid(static_cast<qsizetype>(e.entry), 16);
+        QByteArray dirEntry = head.mid(static_cast<qsizetype>(e.entry), 16);
         qToLittleEndian<quint32>(22, reinterpret_cast<uchar *>(dirEntry.data()) + 12);
         single += dirEntry;
         single += bytes;
@@ -242,8 +317,8 @@ const IcoEntry *entryForSize(const QList<IcoEntry> &entries, int size)
 QList<QImage> decodeIcoImages(const QByteArray &ico)
 {
     QList<QImage> images;
-    for (const IcoEntry &e : icoDirectory(ico)) {
-        QImage image = decodeEntry(ico, e);
+    for (const IcoEntry &e : icoDirectory(ico, quint64(ico.size()))) {
+        QImage image = decodeEntry(ico, e, ico.mid(qsizetype(e.offset), qsizetype(e.size)));
         if (!image.isNull())
             images.append(image);
     }
@@ -274,22 +349,34 @@ QImage iconImageForSize(const QList<QImage> &images, int size)
 
 std::optional<FirstIcon> extractFirstIcon(const QString &executablePath)
 {
-    const std::optional<QByteArray> ico = readElfSection(executablePath, EmbeddedIconSection);
-    if (!ico)
+    const ReadOnlyFile file(executablePath);
+    if (!file.isOpen())
         return std::nullopt;
-    // Only the two entries that serve the large and small sizes are decoded; when one of them turns
-    // out damaged, every entry is decoded and the choice made among those that decode.
-    const QList<IcoEntry> entries = icoDirectory(*ico);
-    const IcoEntry *largeEntry = entryForSize(entries, 32);
-    const IcoEntry *smallEntry = entryForSize(entries, 16);
+    const std::optional<SectionPlace> place = findElfSection(file, EmbeddedIconSection, MaxEmbeddedIconBytes);
+    if (!place)
+        return std::nullopt;
+
+    // Only the directory and the two entries that serve the large and small sizes are read and
+    // decoded; when one of them turns out damaged, the whole icon is read and the choice made among
+    // the entries that decode.
+    const QByteArray head = readAt(file, place->offset, qMin<quint64>(place->size, 6 + 16 * 256));
+    if (head.isEmpty())
+        return std::nullopt;
+    const QList<IcoEntry> declared = icoDirectory(head, place->size);
+    const IcoEntry *largeEntry = entryForSize(declared, 32);
+    const IcoEntry *smallEntry = entryForSize(declared, 16);
     if (largeEntry && smallEntry) {
-        const QImage large = decodeEntry(*ico, *largeEntry);
-        const QImage small = largeEntry == smallEntry ? large : decodeEntry(*ico, *smallEntry);
+        const QImage large = decodeEntry(head, *largeEntry, readAt(file, place->offset + largeEntry->offset, largeEntry->size));
+        const QImage small = largeEntry == smallEntry
+                                 ? large
+                                 : decodeEntry(head, *smallEntry,
+                                               readAt(file, place->offset + smallEntry->offset, smallEntry->size));
         if (!large.isNull() && !small.isNull() && qMax(large.width(), large.height()) == largeEntry->side &&
             qMax(small.width(), small.height()) == smallEntry->side)
             return FirstIcon{iconImageForSize({large}, 32), iconImageForSize({small}, 16)};
     }
-    const QList<QImage> images = decodeIcoImages(*ico);
+    const QByteArray whole = readAt(file, place->offset, place->size);
+    const QList<QImage> images = decodeIcoImages(whole);
     if (images.isEmpty())
         return std::nullopt;
     return FirstIcon{iconImageForSize(images, 32), iconImageForSize(images, 16)};
