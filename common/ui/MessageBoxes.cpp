@@ -29,19 +29,19 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSpec
+struct ButtonChoice
 {
     MessageAnswer answer;
     QMessageBox::StandardButton standard;
     const char *text;
 };
 
-QList<ButtonSpec> buttonsOf(MessageButtons buttons)
+QList<ButtonChoice> buttonsOf(MessageButtons buttons)
 {
-    const ButtonSpec ok{MessageAnswer::Ok, QMessageBox::Ok, "OK"};
-    const ButtonSpec cancel{MessageAnswer::Cancel, QMessageBox::Cancel, "Annuler"};
-    const ButtonSpec yes{MessageAnswer::Yes, QMessageBox::Yes, "&Oui"};
-    const ButtonSpec no{MessageAnswer::No, QMessageBox::No, "&Non"};
+    const ButtonChoice ok{MessageAnswer::Ok, QMessageBox::Ok, "OK"};
+    const ButtonChoice cancel{MessageAnswer::Cancel, QMessageBox::Cancel, "Annuler"};
+    const ButtonChoice yes{MessageAnswer::Yes, QMessageBox::Yes, "&Oui"};
+    const ButtonChoice no{MessageAnswer::No, QMessageBox::No, "&Non"};
     switch (buttons) {
     case MessageButtons::Ok:
         return {ok};
@@ -67,25 +67,25 @@ MessageAnswer QtMessageBoxes::show(QWidget *parent, const MessageRequest &reques
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     box.setText(text);
 
-    const QList<ButtonSpec> specs = buttonsOf(request.buttons);
+    const QList<ButtonChoice> choices = buttonsOf(request.buttons);
     QPushButton *defaultButton = nullptr;
-    for (const ButtonSpec &spec : specs) {
-        QPushButton *button = box.addButton(spec.standard);
-        button->setText(QString::fromUtf8(spec.text));
-        if (spec.answer == request.defaultButton)
+    for (const ButtonChoice &choice : choices) {
+        QPushButton *button = box.addButton(choice.standard);
+        button->setText(QString::fromUtf8(choice.text));
+        if (choice.answer == request.defaultButton)
             defaultButton = button;
-        if (spec.answer == MessageAnswer::Cancel || specs.size() == 1)
+        if (choice.answer == MessageAnswer::Cancel || choices.size() == 1)
             box.setEscapeButton(button);
     }
-    box.setDefaultButton(defaultButton ? defaultButton : qobject_cast<QPushButton *>(box.button(specs.first().standard)));
+    box.setDefaultButton(defaultButton ? defaultButton : qobject_cast<QPushButton *>(box.button(choices.first().standard)));
     box.exec();
 
     const auto clicked = box.standardButton(box.clickedButton());
-    for (const ButtonSpec &spec : specs)
-        if (spec.standard == clicked)
-            return spec.answer;
+    for (const ButtonChoice &choice : choices)
+        if (choice.standard == clicked)
+            return choice.answer;
     // Closed without a button (only possible when an escape button exists).
-    return specs.size() == 1 ? specs.first().answer : MessageAnswer::Cancel;
+    return choices.size() == 1 ? choices.first().answer : MessageAnswer::Cancel;
 }
 
 } // namespace velmora
