@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
+#include "FileFixtures.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,32 +26,15 @@ constexpr quint64 KiB = 1024;
 
 QString freshFolder(const QString &name)
 {
-    const QString path = velmora::test::scratchRoot() + QStringLiteral("/platform/") + name;
-    if (QFileInfo::exists(path))
-        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), path});
-    QDir(path).removeRecursively();
-    EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
-    return path;
+    return velmora::test::freshFolder(QStringLiteral("platform"), name);
 }
 
-void writeFile(const QString &path, const QByteArray &content = "données")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
+using velmora::test::readFile;
+using velmora::test::writeFile;
 
 bool exists(const QString &path)
 {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return velmora::test::pathExists(path);
 }
 
 bool emptyDir(const QString &path)

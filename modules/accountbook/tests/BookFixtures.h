@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include "FileFixtures.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -56,30 +58,7 @@ inline const std::vector<OperationRow> ExampleRows = {
     {"10/01/2005", "Aucune", "- 20,25", "1029,25"},
 };
 
-// Limits the size of the files this process writes for its lifetime.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
+using velmora::test::FileSizeLimit;
 
 inline std::vector<OperationRow> rowsOf(const AccountBook &book)
 {

@@ -2,6 +2,7 @@
 // the key, round trips, the refusal of bytes 255, the same-file guard, failures that leave the former
 // destination whole, progress, and the text-file procedures.
 #include "CipherFixture.h"
+#include "FileFixtures.h"
 #include "Module.h"
 
 #include <QFileInfo>
@@ -280,19 +281,13 @@ TEST_F(CipherEngineTest, FailureLeavesTheFormerDestinationWhole)
     const QStringList before = folder.entries();
 
     // The file-size limit stops every write beyond 1 MiB, root's too.
-    struct rlimit saved
-    {
-    };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1024 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     RecordingProgress progress;
-    const CipherResult encrypted = EncryptFile(source, destination, codes("clef"), &progress);
-    const CipherResult decrypted = DecryptFile(source, destination, codes("clef"), nullptr);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    CipherResult encrypted, decrypted;
+    {
+        const velmora::test::FileSizeLimit limit(1024 * 1024);
+        encrypted = EncryptFile(source, destination, codes("clef"), &progress);
+        decrypted = DecryptFile(source, destination, codes("clef"), nullptr);
+    }
 
     EXPECT_EQ(encrypted.failure, CipherFailure::DestinationUnwritable);
     EXPECT_EQ(decrypted.failure, CipherFailure::DestinationUnwritable);

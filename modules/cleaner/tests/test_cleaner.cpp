@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "FileFixtures.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -34,33 +36,15 @@ const uid_t OtherUser = 65534;
 
 QString freshFolder(const QString &name)
 {
-    const QString path = velmora::test::scratchRoot() + QStringLiteral("/cleaner/") + name;
-    // Folders left without permissions by a test get them back before going.
-    if (QFileInfo::exists(path))
-        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), path});
-    QDir(path).removeRecursively();
-    EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
-    return path;
+    return velmora::test::freshFolder(QStringLiteral("cleaner"), name);
 }
 
-void writeFile(const QString &path, const QByteArray &content = "données")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
+using velmora::test::readFile;
+using velmora::test::writeFile;
 
 bool exists(const QString &path)
 {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return velmora::test::pathExists(path);
 }
 
 // A temporary folder at a chosen place; the files in use are those the system reports.
