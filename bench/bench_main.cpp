@@ -2,6 +2,8 @@
 // in one run, so that the machine's speed cancels out.
 #include "ModuleCatalogue.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,14 +15,10 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+using velmora::bench::median;
+using velmora::bench::runMilliseconds;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+namespace {
 
 // A launcher folder whose Modules folder holds `count` copies of the built modules.
 QString makeSuiteFolder(const QString &root, int count)
@@ -34,25 +32,6 @@ QString makeSuiteFolder(const QString &root, int count)
         QFile::copy(source, target);
     }
     return folder;
-}
-
-double runMilliseconds(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() && environment.value(QStringLiteral("DISPLAY")).isEmpty() &&
-        environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        std::fprintf(stderr, "%s ended with code %d\n", qPrintable(program), process.exitCode());
-    return ms;
 }
 
 void launcherStartup(const QString &root)

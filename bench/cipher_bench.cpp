@@ -36,6 +36,8 @@ int main(int argc, char *argv[])
 #include "Module.h"
 
 #include <QByteArray>
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,6 +51,9 @@ int main(int argc, char *argv[])
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
+
+using velmora::bench::median;
+using velmora::bench::runMilliseconds;
 
 namespace {
 
@@ -116,43 +121,16 @@ double timed(const QString &output, Work work)
     return ok ? seconds : -1;
 }
 
-double startMilliseconds(const QString &program)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() &&
-        environment.value(QStringLiteral("DISPLAY")).isEmpty() &&
-        environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {});
-    process.waitForFinished(60000);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        std::fprintf(stderr, "%s ended with code %d\n", qPrintable(program), process.exitCode());
-    return ms;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void startup()
 {
     const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
     const QString cipherPad = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_CipherPad");
-    startMilliseconds(bare); // into the page cache
-    startMilliseconds(cipherPad);
+    runMilliseconds(bare); // into the page cache
+    runMilliseconds(cipherPad);
     std::vector<double> bareTimes, cipherPadTimes;
     for (int round = 0; round < 31; ++round) {
-        bareTimes.push_back(startMilliseconds(bare));
-        cipherPadTimes.push_back(startMilliseconds(cipherPad));
+        bareTimes.push_back(runMilliseconds(bare));
+        cipherPadTimes.push_back(runMilliseconds(cipherPad));
     }
     const double b = median(bareTimes);
     const double c = median(cipherPadTimes);

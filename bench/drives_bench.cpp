@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
 
 #else
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -48,34 +50,10 @@ int main(int argc, char *argv[])
 #include <cstdio>
 #include <vector>
 
+using velmora::bench::median;
+using velmora::bench::runMilliseconds;
+
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double runMilliseconds(const QString &program)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() &&
-        environment.value(QStringLiteral("DISPLAY")).isEmpty() &&
-        environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {});
-    process.waitForFinished(60000);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        std::fprintf(stderr, "%s ended with code %d\n", qPrintable(program), process.exitCode());
-    return ms;
-}
 
 } // namespace
 

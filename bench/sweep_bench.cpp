@@ -4,6 +4,8 @@
 //    instead moves its slider to the real-time setting, as a user would, and runs that long, then
 //    prints the CPU time it used from that moment and the time that passed.
 //  - VELMORA_SWEEP_ROLE 0: velmora_bench_sweep, which runs them and prints the figures.
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -81,46 +83,10 @@ int main(int argc, char *argv[])
 
 #else
 
+using velmora::bench::median;
+using velmora::bench::runMilliseconds;
+
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-QProcessEnvironment benchEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() &&
-        environment.value(QStringLiteral("DISPLAY")).isEmpty() && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return environment;
-}
-
-// Runs the program to its end; the time it took, and its standard output.
-double runMilliseconds(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setProcessEnvironment(benchEnvironment());
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setReadChannel(QProcess::StandardOutput);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (output)
-        *output = process.readAllStandardOutput();
-    const QByteArray errors = process.readAllStandardError();
-    for (const QByteArray &line : errors.split('\n'))
-        if (!line.isEmpty() && !line.contains("This plugin does not support"))
-            std::fprintf(stderr, "%s\n", line.constData());
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        std::fprintf(stderr, "%s ended with code %d\n", qPrintable(program), process.exitCode());
-    return ms;
-}
 
 void moduleStartups()
 {
