@@ -47,9 +47,15 @@ void addMappedFiles(FileIdentities &held, const std::string &mapsPath)
 
 QString SystemTempFolder::path() const
 {
-    const QString folder = QDir::tempPath();
-    if (folder.isEmpty())
-        return {};
+    QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        // Qt gives no path for a temporary folder that does not exist; the folder is still the one
+        // TMPDIR (else /tmp) names, so that the cleaning creates it again.
+        folder = qEnvironmentVariable("TMPDIR");
+        if (folder.isEmpty())
+            folder = QStringLiteral("/tmp");
+        folder = QDir::cleanPath(QDir(folder).absolutePath());
+    }
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 

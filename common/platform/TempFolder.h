@@ -1,6 +1,6 @@
 #pragma once
 // The user's temporary folder and the files that running programs hold: the temporary folder is
-// the one Qt reports (TMPDIR, else /tmp); a file counts as held when a running process has it open,
+// the one Qt reports (TMPDIR, else /tmp), named even while it does not exist; a file counts as held when a running process has it open,
 // maps it, runs it or works in it, as /proc shows.
 #include <QString>
 #include <QtGlobal>

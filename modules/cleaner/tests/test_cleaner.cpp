@@ -236,6 +236,46 @@ TEST(TemporaryFolder, SystemFolderFollowsTmpdir)
     EXPECT_FALSE(temp.filesInUse().count({quint64(st.st_dev), quint64(st.st_ino)}));
 }
 
+// TMPDIR set for one block, given back at its end.
+class TmpdirSetting
+{
+public:
+    explicit TmpdirSetting(const QString &value)
+        : m_saved(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(value));
+    }
+    ~TmpdirSetting() { qputenv("TMPDIR", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+TEST(TemporaryFolder, MissingSystemFolderIsNamedAndCreatedAgain)
+{
+    const QString root = freshFolder(QStringLiteral("missing-tmpdir"));
+    struct Case
+    {
+        const char *name;
+        QString tmpdir;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"missing folder", root + QStringLiteral("/tmp"), root + QStringLiteral("/tmp")},
+        {"trailing slash", root + QStringLiteral("/tmp2/"), root + QStringLiteral("/tmp2")},
+        {"missing parent too", root + QStringLiteral("/a/./b/tmp"), root + QStringLiteral("/a/b/tmp")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TmpdirSetting setting(c.tmpdir);
+        ASSERT_FALSE(exists(c.folder));
+        EXPECT_EQ(SystemTempFolder().path(), c.folder + u'/');
+        cleanTemporaryFolder(SystemTempFolder());
+        EXPECT_TRUE(QFileInfo(c.folder).isDir()) << "the temporary folder exists again after the run";
+        EXPECT_TRUE(QDir(c.folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+}
+
 // Services that record what the run asks of them, with the status shown at that moment.
 struct Journal
 {
