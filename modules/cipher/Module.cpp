@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,7 +191,8 @@ CipherResult DecryptFile(const QString &source, const QString &destination, cons
 TextFileStart ReadTextFileStart(const QString &path, qint64 maxBytes)
 {
     TextFileStart start;
-    const Descriptor in(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a named pipe without a writer shows as an empty text instead of holding the window.
+    const Descriptor in(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info
     {
     };
@@ -216,20 +218,7 @@ TextFileStart ReadTextFileStart(const QString &path, qint64 maxBytes)
 
 QString ReadTextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes;
-    QByteArray block(BlockSize, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = file.read(block.data(), block.size());
-        if (got < 0)
-            return {};
-        if (got == 0)
-            break;
-        bytes.append(block.constData(), got);
-    }
-    return fromWindows1252(bytes);
+    return ReadTextFileStart(path, std::numeric_limits<qint64>::max()).text;
 }
 
 bool WriteTextFile(const QString &path, const QString &text)

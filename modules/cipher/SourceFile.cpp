@@ -98,7 +98,9 @@ bool guardedApply(KeyStream &stream, const unsigned char *from, unsigned char *t
 
 SourceFile::SourceFile(const QString &path) : m_path(path)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe without a writer would otherwise hold the window forever before it
+    // is found not to be a plain file. Plain files read the same either way.
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0) {
         fail(QStringLiteral("Impossible d'ouvrir « %1 »"), errno);
         return;

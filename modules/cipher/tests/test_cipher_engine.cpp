@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -473,6 +476,43 @@ TEST_F(CipherEngineTest, TextFilesByteForByte)
     EXPECT_FALSE(WriteTextFile(folder.file("absent/texte.txt"), QStringLiteral("texte")));
     EXPECT_EQ(ReadTextFile(folder.file("absent.txt")), QString());
     EXPECT_EQ(ReadTextFile(folder.path()), QString());
+}
+
+// A named pipe chosen as a file has no writer: the cipher refuses it and the view shows it empty, at
+// once, instead of waiting for a writer with the window frozen.
+TEST_F(CipherEngineTest, NamedPipeIsAnsweredWithoutWaitingForAWriter)
+{
+    const QString pipe = folder.file("tube.cfd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct
+    {
+        const char *name;
+        std::function<bool()> answersAsExpected;
+    } cases[] = {
+        {"encryption",
+         [&] { return EncryptFile(pipe, folder.file("e.cfd"), codes("k"), nullptr).failure ==
+                      CipherFailure::SourceUnreadable; }},
+        {"decryption",
+         [&] { return DecryptFile(pipe, folder.file("d.txt"), codes("k"), nullptr).failure ==
+                      CipherFailure::SourceUnreadable; }},
+        {"whole text", [&] { return ReadTextFile(pipe).isEmpty(); }},
+        {"start of the text", [&] { return ReadTextFileStart(pipe, 4096).text.isEmpty(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::future<bool> answer = std::async(std::launch::async, c.answersAsExpected);
+        if (answer.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // Still waiting for a writer: become one, so that the call returns and the test ends.
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            ADD_FAILURE() << "the call waited for a writer of the pipe";
+            answer.wait();
+            continue;
+        }
+        EXPECT_TRUE(answer.get());
+    }
+    EXPECT_EQ(folder.entries(), QStringList{"tube.cfd"});
 }
 
 TEST_F(CipherEngineTest, StartOfALargeFile)
