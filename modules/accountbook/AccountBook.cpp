@@ -83,10 +83,13 @@ std::vector<std::size_t> stableOrderByDay(const std::vector<qint64> &days)
 }
 
 // The balance after previous and amount, and its text; the value the next row starts from is the
-// text read back (the value itself while it is written exactly).
+// text read back (the value itself while it is written exactly). A sum beyond the double range has
+// no number text: the row keeps the text it had.
 std::optional<double> nextBalance(double previous, double amount, QString &text)
 {
     const double balance = roundHalfEven2(previous + amount);
+    if (!std::isfinite(balance))
+        return std::nullopt;
     text = numberText(balance);
     if (std::fabs(balance) < ExactlyWrittenBelow)
         return balance;
@@ -172,9 +175,11 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
     for (std::size_t r = 0; r < balanced; ++r) {
         const std::optional<double> next = nextBalance(previous, *amounts[order[r]], m_rows[r].balance);
         if (!next) {
-            // A balance beyond the double range: the rows after it keep their stored balances.
+            // A balance beyond the double range: the rows after it keep their stored balances, and
+            // so does this row when its sum itself overflowed (its text was never written).
             complete = false;
-            for (std::size_t later = r + 1; stored && later < balanced; ++later)
+            const std::size_t keptFrom = m_rows[r].balance.isEmpty() ? r : r + 1;
+            for (std::size_t later = keptFrom; stored && later < balanced; ++later)
                 m_rows[later].balance = storedBalances[order[later]].toString();
             break;
         }

@@ -181,6 +181,16 @@ TEST(AccountBookTest, RecomputationStopsAtATextThatDoesNotConvert)
     EXPECT_EQ(column(book, &OperationRow::balance), QStringList({"10", "old", "old"}));
     EXPECT_FALSE(book.recomputeBalances(2)) << "the balance before row 3 does not convert";
     EXPECT_TRUE(book.recomputeBalances(3)) << "a start beyond the last row does nothing";
+
+    // A sum beyond the double range has no number text: that row and those after it keep theirs.
+    book.replaceRows({{"01/01/2005", "a", "+ 1E+308", "old"},
+                      {"02/01/2005", "b", "+ 1E+308", "old"},
+                      {"03/01/2005", "c", "+ 1", "old"}});
+    EXPECT_FALSE(book.recomputeBalances(0));
+    EXPECT_EQ(column(book, &OperationRow::balance), QStringList({"1E+308", "old", "old"}));
+    book.replaceRows({{"01/01/2005", "a", "+ 1E+308", "1E+308"}});
+    EXPECT_EQ(book.insertOperation("04/01/2005", "d", "+ 1E+308"), 1);
+    EXPECT_EQ(book.row(1).balance, "") << "an entry whose balance overflows gets none";
 }
 
 TEST(AccountBookTest, EntriesIntoARowsLeftByADamagedFileAreKept)

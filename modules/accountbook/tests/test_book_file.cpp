@@ -169,7 +169,7 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
                   "\"03/01/2005\"\r\n\"c\"\r\n\"+ 1\"\r\n\"9\"\r\n",
          ReadOutcome::Damaged,
          {{"01/01/2005", "a", "+ 1E+308", "1E+308"},
-          {"02/01/2005", "b", "+ 1E+308", "inf"},
+          {"02/01/2005", "b", "+ 1E+308", "8"},
           {"03/01/2005", "c", "+ 1", "9"}}},
         {"negative count", header + "-2\r\n" + row1, ReadOutcome::Read, {}},
         {"count smaller than the rows",
