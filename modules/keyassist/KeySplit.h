@@ -18,6 +18,12 @@ enum class SeparatorOption { Dash, Space, Other };
 
 [[nodiscard]] QStringList splitKey(const QString &key, const QString &separator);
 
+// The key field is one line: text pasted or dropped into it keeps only what comes before its first
+// line break (CR or LF), and the text that followed the insertion point stays. `text` is the field's
+// text after an edit with `cursor` at the end of what was inserted; the line breaks go and the
+// cursor is moved to the end of what was kept.
+[[nodiscard]] QString keepOneLine(const QString &text, int &cursor);
+
 // The text of the box shown for each part of a copy-and-paste run; line breaks are CR LF.
 [[nodiscard]] QString clipboardMessage(const QString &part);
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QValidator>
 
 namespace velmora::keyfeeder {
 
@@ -73,6 +74,18 @@ QLineEdit *textField(QWidget *parent, const char *name, const QString &accessibl
     return field;
 }
 
+// Keeps the key field on one line whatever is pasted or dropped into it.
+class OneLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        input = keepOneLine(input, pos);
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 MainWindow::MainWindow(Services services, QWidget *parent)
@@ -102,6 +115,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
 
     QGroupBox *fKey = frame(this, "fKey", QStringLiteral("&Clé"), twipsRect(120, 2040 + ManualGrowth, 6015, 615));
     m_tKey = textField(fKey, "tKey", QStringLiteral("Clé"), twipsRect(120, 240, 5775, 285));
+    m_tKey->setValidator(new OneLineValidator(m_tKey));
 
     QGroupBox *fSeparator = frame(this, "fSeparator", QStringLiteral("&Séparateur"), twipsRect(120, 2760 + ManualGrowth, 1335, 1095));
     QWidget *pSeparator = container(fSeparator, "pSeparator", twipsRect(120, 240, 1095, 800));

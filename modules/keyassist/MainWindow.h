@@ -1,6 +1,7 @@
 #pragma once
 // MainWindow, KeyFeeder's one window: the user pastes a key, picks the separator and the working
 // mode, and "&Démarrer" hands the key's parts (KeySplit) out one at a time.
+// The key field holds one line: a key pasted with its line end keeps no line break.
 //
 // Copy and paste: each part goes on the clipboard, then a box asks the user to paste it; the next
 // part follows when the box closes, and the last one stays on the clipboard. Drag and drop: the

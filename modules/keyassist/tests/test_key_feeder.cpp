@@ -58,6 +58,34 @@ TEST(KeySplit, PartsOfAKey)
     EXPECT_EQ(separatorOf(SeparatorOption::Space, "x"), " ");
 }
 
+TEST(KeySplit, KeyFieldKeepsOneLine)
+{
+    const struct
+    {
+        const char *what;
+        const char *text; // the field's text after the edit
+        int cursor;       // the end of what was inserted
+        const char *kept;
+        int keptCursor;
+    } cases[] = {
+        {"no line break", "AB-CD", 5, "AB-CD", 5},
+        {"copied with its line end", "AB-CD\r\n", 7, "AB-CD", 5},
+        {"unix line end", "AB-CD\n", 6, "AB-CD", 5},
+        {"several lines pasted", "AB-CD\r\nEF-GH\r\n", 14, "AB-CD", 5},
+        {"old mac line end", "AB-CD\rEF", 8, "AB-CD", 5},
+        {"pasted in the middle", "xxAB\r\nCDyy", 8, "xxAByy", 4},
+        {"line end pasted at the start", "\nABC", 1, "ABC", 0},
+        {"line break after the cursor", "AB\nCD", 1, "AB", 2},
+        {"blank kept before the line end", "AB CD \n", 7, "AB CD ", 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int cursor = c.cursor;
+        EXPECT_EQ(keepOneLine(QString::fromUtf8(c.text), cursor), QString::fromUtf8(c.kept));
+        EXPECT_EQ(cursor, c.keptCursor);
+    }
+}
+
 TEST(KeySplit, ClipboardMessage)
 {
     EXPECT_EQ(clipboardMessage("FGHIJ"),
@@ -287,6 +315,20 @@ TEST(KeyFeederWindow, CopyAndPasteRunOneBoxPerPartLastPartStaysOnTheClipboard)
         EXPECT_FALSE(f.labelEnabled());
         EXPECT_TRUE(f.drags.dragged.isEmpty());
     }
+}
+
+TEST(KeyFeederWindow, KeyPastedWithItsLineEndGivesPartsWithoutLineBreaks)
+{
+    KeyFeederFixture f;
+    f.window.tKey()->insert(QStringLiteral("AAAAA-BBBBB-CCCCC\r\n"));
+    EXPECT_EQ(f.window.tKey()->text(), "AAAAA-BBBBB-CCCCC") << "the key field is one line";
+    f.window.tKey()->setCursorPosition(5);
+    f.window.tKey()->insert(QStringLiteral("\r\nZZ"));
+    EXPECT_EQ(f.window.tKey()->text(), "AAAAA-BBBBB-CCCCC");
+    QTest::mouseClick(f.window.start(), Qt::LeftButton);
+    ASSERT_EQ(f.messages.shown.size(), 3);
+    EXPECT_EQ(f.messages.shown[2].text, clipboardMessage("CCCCC"));
+    EXPECT_EQ(f.clipboard.text, "CCCCC") << "the last part carries no line end";
 }
 
 TEST(KeyFeederWindow, DragRunMovesOnOnlyAfterACopyDrop)
