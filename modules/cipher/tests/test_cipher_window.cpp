@@ -8,6 +8,7 @@
 #include "FileNameLabel.h"
 #include "Module.h"
 #include "ScriptedSeams.h"
+#include "Twips.h"
 #include "WidgetChecks.h"
 
 #include <QApplication>
@@ -145,6 +146,76 @@ TEST_F(CipherWindowTest, OpensReadyForTheKey)
     EXPECT_EQ(window.tIn()->toolTip(), "Entrez ou collez le texte à enregistrer dans un fichier.");
     EXPECT_EQ(window.tKey()->toolTip(), "Entrez ici la clé de chiffrement/déchiffrement (Remarque : Plus la clé est "
                                         "longue et complexe, plus le chiffrement sera sûr.)");
+}
+
+// Every control of both windows at its designed place, with its caption; labels sized to their
+// caption are checked by their top left corner only.
+TEST_F(CipherWindowTest, DesignedPlacesAndCaptions)
+{
+    EXPECT_EQ(window.objectName(), "Fenêtre");
+    EXPECT_EQ(window.size(), twipsSize(9510, 6825));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "a fixed border";
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    DisplayDialogBox box(&window);
+    EXPECT_EQ(box.objectName(), "DisplayDialogBox");
+    EXPECT_EQ(box.size(), twipsSize(9510, 6720));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    const struct
+    {
+        QWidget *root;
+        const char *name;
+        QString caption; // empty: none to check
+        QRect place;
+        bool cornerOnly = false;
+    } controls[] = {
+        {&window, "iHeader", "", twipsRect(-45, 0, 9600, 1125)},
+        {&window, "lText", "Texte :", twipsRect(120, 1200, 0, 0), true},
+        {&window, "tIn", "", twipsRect(120, 1440, 9240, 1125)},
+        {&window, "bSave", "&Enregistrer le texte dans un fichier...", twipsRect(120, 2640, 2895, 345)},
+        {&window, "lKey", "Clé de chiffrement/déchiffrement :", twipsRect(120, 3120, 0, 0), true},
+        {&window, "tKey", "", twipsRect(120, 3360, 9255, 285)},
+        {&window, "lSourceFile", "Fichier source :", twipsRect(120, 3720, 0, 0), true},
+        {&window, "lSourceFileName", "Aucun", twipsRect(120, 3960, 9255, 255)},
+        {&window, "bSelectSourceFile", "&Sélectionner...", twipsRect(120, 4320, 1215, 345)},
+        {&window, "bDisplaySourceFile", "&Afficher...", twipsRect(1440, 4320, 1215, 345)},
+        {&window, "lDestinationFile", "Fichier de destination :", twipsRect(120, 4800, 0, 0), true},
+        {&window, "lDestinationFileName", "Aucun", twipsRect(120, 5040, 9255, 255)},
+        {&window, "bSelectDestinationFile", "&Sélectionner...", twipsRect(120, 5400, 1215, 345)},
+        {&window, "bDisplayDestinationFile", "&Afficher...", twipsRect(1440, 5400, 1215, 345)},
+        {&window, "pbProgressBar", "", twipsRect(120, 5880, 9255, 255)},
+        {&window, "iSeparator", "", twipsRect(-45, 6240, 9600, 30)},
+        {&window, "bEncrypt", "&Chiffrer", twipsRect(4200, 6360, 1215, 345)},
+        {&window, "bDecrypt", "&Déchiffrer", twipsRect(5520, 6360, 1215, 345)},
+        {&window, "bClearAll", "&Effacer tout", twipsRect(6840, 6360, 1215, 345)},
+        {&window, "bClose", "&Fermer", twipsRect(8160, 6360, 1215, 345)},
+        {&box, "fFrame", "Texte en clair/texte chiffré", twipsRect(120, 120, 9255, 5985)},
+        {&box, "tText", "", twipsRect(120, 240, 9015, 5655)}, // inside the frame
+        {&box, "bClose", "&Fermer", twipsRect(8160, 6240, 1215, 345)},
+    };
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.name);
+        auto *widget = c.root->findChild<QWidget *>(QString::fromUtf8(c.name));
+        ASSERT_NE(widget, nullptr);
+        if (c.cornerOnly)
+            EXPECT_EQ(widget->pos(), c.place.topLeft());
+        else
+            EXPECT_EQ(widget->geometry(), c.place);
+        if (const auto *label = qobject_cast<QLabel *>(widget))
+            EXPECT_EQ(label->text(), c.caption);
+        else if (const auto *button = qobject_cast<QPushButton *>(widget))
+            EXPECT_EQ(button->text(), c.caption);
+        else if (const auto *frame = qobject_cast<QGroupBox *>(widget))
+            EXPECT_EQ(frame->title(), c.caption);
+    }
+    EXPECT_EQ(box.tText()->parentWidget(), box.fFrame());
+    EXPECT_EQ(window.pbProgressBar()->minimum(), 0);
+    EXPECT_EQ(window.tIn()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(box.tText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 TEST_F(CipherWindowTest, ChoosingFiles)
