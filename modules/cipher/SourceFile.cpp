@@ -16,6 +16,8 @@ namespace {
 
 // Below this length a mapping costs more than it saves.
 constexpr qint64 SmallestMappedFile = qint64(1) << 20;
+// The search for a byte 255 lets go of the pages it has read after each stretch of this length.
+constexpr qint64 ReleasedStretch = qint64(4) << 20;
 
 // Reads up to size bytes at offset, fewer only at the end of the file; -1 on an error.
 qint64 readAt(int fd, unsigned char *buffer, qint64 size, qint64 offset)
@@ -148,15 +150,31 @@ bool SourceFile::fail(const QString &what, int error)
     return false;
 }
 
+void SourceFile::release(qint64 offset, qint64 length)
+{
+    // The pages of the mapping that have been read are let go, so that the program holds no more of
+    // the file than a stretch at a time, whatever its length. The mapping is of a file opened for
+    // reading: its data stays in the system's cache and a page let go too early is read again.
+    static const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
+    const qint64 start = offset - offset % pageSize;
+    ::madvise(const_cast<unsigned char *>(m_map + start), std::size_t(offset + length - start), MADV_DONTNEED);
+}
+
 std::optional<bool> SourceFile::contains255()
 {
     if (m_map) {
-        bool found = false;
-        if (!guardedContains255(m_map, size(), &found)) {
-            m_error = QStringLiteral("« %1 » a raccourci pendant sa lecture").arg(m_path);
-            return std::nullopt;
+        for (qint64 offset = 0; offset < size(); offset += ReleasedStretch) {
+            const qint64 length = qMin(ReleasedStretch, size() - offset);
+            bool found = false;
+            if (!guardedContains255(m_map + offset, length, &found)) {
+                m_error = QStringLiteral("« %1 » a raccourci pendant sa lecture").arg(m_path);
+                return std::nullopt;
+            }
+            release(offset, length);
+            if (found)
+                return true;
         }
-        return found;
+        return false;
     }
     constexpr qint64 Block = 256 * 1024;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[Block]);
@@ -188,6 +206,7 @@ qint64 SourceFile::transformNext(KeyStream &stream, unsigned char *to, qint64 ca
             m_error = QStringLiteral("« %1 » a raccourci pendant sa lecture").arg(m_path);
             return -1;
         }
+        release(m_position, wanted);
     } else {
         const qint64 got = readAt(m_fd, to, wanted, m_position);
         if (got < 0) {

@@ -37,6 +37,8 @@ public:
 
 private:
     bool fail(const QString &what, int error);
+    // Lets go of the mapped pages of a stretch already read.
+    void release(qint64 offset, qint64 length);
 
     QString m_path;
     int m_fd = -1;
