@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QValidator>
 
 namespace velmora::cipher {
 
@@ -34,6 +35,18 @@ QString withoutColon(const QString &caption)
         name.chop(2);
     return name;
 }
+
+// Keeps the key on one line whatever is pasted or dropped into its field.
+class OneLineKey : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        input = keyOnOneLine(input, pos);
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -75,6 +88,7 @@ Fenêtre::Fenêtre(Services services, QWidget *parent)
                                      "longue et complexe, plus le chiffrement sera sûr.)"));
     m_key->setGeometry(twipsRect(120, 3360, 9255, 285));
     m_key->setEchoMode(QLineEdit::Password);
+    m_key->setValidator(new OneLineKey(m_key));
     m_key->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // "*"
     key->setBuddy(m_key);
 

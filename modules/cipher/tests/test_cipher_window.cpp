@@ -218,6 +218,38 @@ TEST_F(CipherWindowTest, DesignedPlacesAndCaptions)
     EXPECT_EQ(box.tText()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
+// The key field holds one line: a key pasted with its line end (or several lines) keeps only what
+// comes before the first line break, as a one-line field does, so that the key typed by hand later
+// is the same key.
+TEST_F(CipherWindowTest, KeyFieldKeepsOneLine)
+{
+    const struct
+    {
+        const char *name;
+        QString before;
+        int cursor;
+        QString inserted;
+        QString key;
+        int keyCursor;
+    } cases[] = {
+        {"copied with its line end", "", 0, "secret\r\n", "secret", 6},
+        {"unix line end", "", 0, "clé €\n", "clé €", 5},
+        {"several lines", "", 0, "première\r\nseconde\r\n", "première", 8},
+        {"lone CR", "", 0, "ab\rcd", "ab", 2},
+        {"pasted in the middle", "xxyy", 2, "AB\r\nCD", "xxAByy", 4},
+        {"line break alone at the start", "clef", 0, "\n", "clef", 0},
+        {"no line break", "ab", 2, "cd", "abcd", 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.tKey()->setText(c.before);
+        window.tKey()->setCursorPosition(c.cursor);
+        window.tKey()->insert(c.inserted);
+        EXPECT_EQ(window.tKey()->text(), c.key);
+        EXPECT_EQ(window.tKey()->cursorPosition(), c.keyCursor);
+    }
+}
+
 TEST_F(CipherWindowTest, ChoosingFiles)
 {
     const struct
