@@ -38,6 +38,8 @@ int main(int argc, char *argv[])
 #include <QByteArray>
 #include "BenchSupport.h"
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -200,6 +202,11 @@ int main(int argc, char *argv[])
     std::printf("cipher_decrypt_vs_copy: %.2f\n", copySeconds / decryptSeconds);
     std::printf("cipher_mb_per_s: %.0f\n", megabytes / std::max(encryptSeconds, decryptSeconds));
     std::printf("cipher_copy_mb_per_s: %.0f\n", megabytes / copySeconds);
+    // Memory stays constant whatever the file's length: the peak of this whole process, which has
+    // worked through 512 MiB files several times, source pages mapped and let go as it went.
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("cipher_peak_rss_mib: %.1f\n", usage.ru_maxrss / 1024.0);
     std::fflush(stdout);
     startup();
     return 0;

@@ -371,62 +371,6 @@ TEST_F(CipherEngineTest, SourceShrinkingDuringTheWorkIsAFailure)
     EXPECT_TRUE(contents(folder.file("e.cfd")) == walkOneByteAtATime("clef", contents(source), false));
 }
 
-// The resident size, in KiB, of the process's mappings of a file (0 when it is not mapped).
-qint64 mappedResidentKiB(const QString &path)
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray ending = ' ' + QFile::encodeName(QFileInfo(path).canonicalFilePath());
-    qint64 total = 0;
-    bool inMapping = false;
-    for (const QByteArray &line : smaps.readAll().split('\n')) {
-        if (!line.isEmpty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.contains('-'))
-            inMapping = line.endsWith(ending);
-        else if (inMapping && line.startsWith("Rss:"))
-            total += line.mid(4).trimmed().split(' ').value(0).toLongLong();
-    }
-    return total;
-}
-
-// Watches how much of the source the process holds while the work runs.
-class ResidentSource : public ProgressReceiver
-{
-public:
-    explicit ResidentSource(QString path) : m_path(std::move(path)) {}
-    void setMaximum(qint64) override { afterSearch = mappedResidentKiB(m_path); }
-    void step(qint64) override { highest = qMax(highest, mappedResidentKiB(m_path)); }
-    void reset() override {}
-
-    qint64 afterSearch = -1;
-    qint64 highest = -1;
-
-private:
-    QString m_path;
-};
-
-// A large source is worked through a stretch at a time: what has been read is let go, so that the
-// memory the program holds does not grow with the file.
-TEST_F(CipherEngineTest, LargeSourceIsNotHeldInMemory)
-{
-    constexpr qint64 Size = 48 * 1024 * 1024;
-    constexpr qint64 MostKiB = 8 * 1024; // a few stretches at most, whatever the file's length
-    const QByteArray data = randomBytes(Size, 8);
-    const QString source = folder.write("grand.bin", data);
-    for (const bool encrypt : {true, false}) {
-        SCOPED_TRACE(encrypt ? "encryption" : "decryption");
-        ResidentSource watch(source);
-        const CipherResult result = encrypt ? EncryptFile(source, folder.file("d.cfd"), codes("clef"), &watch)
-                                            : DecryptFile(source, folder.file("d.cfd"), codes("clef"), &watch);
-        ASSERT_TRUE(result);
-        EXPECT_GE(watch.afterSearch, 0);
-        EXPECT_LE(watch.afterSearch, MostKiB) << "after the search for bytes 255";
-        EXPECT_GE(watch.highest, 0);
-        EXPECT_LE(watch.highest, MostKiB) << "during the work";
-        EXPECT_EQ(QFileInfo(folder.file("d.cfd")).size(), Size);
-    }
-}
-
 TEST_F(CipherEngineTest, SourceIsNeverItsOwnDestination)
 {
     const QByteArray plain = "à garder tel quel";

@@ -201,16 +201,18 @@ TEST_F(CipherWindowTest, DesignedPlacesAndCaptions)
         SCOPED_TRACE(c.name);
         auto *widget = c.root->findChild<QWidget *>(QString::fromUtf8(c.name));
         ASSERT_NE(widget, nullptr);
-        if (c.cornerOnly)
+        if (c.cornerOnly) {
             EXPECT_EQ(widget->pos(), c.place.topLeft());
-        else
+        } else {
             EXPECT_EQ(widget->geometry(), c.place);
-        if (const auto *label = qobject_cast<QLabel *>(widget))
+        }
+        if (const auto *label = qobject_cast<QLabel *>(widget)) {
             EXPECT_EQ(label->text(), c.caption);
-        else if (const auto *button = qobject_cast<QPushButton *>(widget))
+        } else if (const auto *button = qobject_cast<QPushButton *>(widget)) {
             EXPECT_EQ(button->text(), c.caption);
-        else if (const auto *frame = qobject_cast<QGroupBox *>(widget))
+        } else if (const auto *frame = qobject_cast<QGroupBox *>(widget)) {
             EXPECT_EQ(frame->title(), c.caption);
+        }
     }
     EXPECT_EQ(box.tText()->parentWidget(), box.fFrame());
     EXPECT_EQ(window.pbProgressBar()->minimum(), 0);
