@@ -87,21 +87,4 @@ CommandMessage runCommand(Operation operation, const QString &key, const QString
             Severity::Error, FocusTarget::Unchanged};
 }
 
-QString keyOnOneLine(const QString &text, int &cursor)
-{
-    QString kept = text;
-    for (;;) {
-        qsizetype lineBreak = -1;
-        for (qsizetype i = 0; i < kept.size() && lineBreak < 0; ++i)
-            if (kept.at(i) == u'\r' || kept.at(i) == u'\n')
-                lineBreak = i;
-        if (lineBreak < 0)
-            return kept;
-        // The inserted text ends at the cursor: from its line break to the cursor it goes; a line
-        // break found after the cursor takes the rest of the text with it.
-        kept = kept.left(lineBreak) + (cursor > lineBreak ? kept.mid(cursor) : QString());
-        cursor = int(lineBreak);
-    }
-}
-
 } // namespace velmora::cipher

@@ -39,12 +39,5 @@ struct CommandMessage
 [[nodiscard]] CommandMessage runCommand(Operation operation, const QString &key, const QString &sourceCaption,
                                         const QString &destinationCaption, ProgressReceiver *progress);
 
-// The key field holds one line, as a one-line field of the desktop does: what is pasted or dropped
-// into it keeps only what comes before its first line break (CR or LF), and the text after the
-// insertion point stays. `text` is the field's text after an edit, `cursor` the end of what was
-// inserted; both are given back without the line breaks, the cursor after what was kept. Without
-// this, a key copied with its line end would hold two invisible characters, and the file it
-// encrypts would not come back with the key typed by hand.
-[[nodiscard]] QString keyOnOneLine(const QString &text, int &cursor);
 
 } // namespace velmora::cipher

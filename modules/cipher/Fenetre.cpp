@@ -4,6 +4,7 @@
 #include "FileDialogs.h"
 #include "FileNameLabel.h"
 #include "MessageBoxes.h"
+#include "OneLineValidator.h"
 #include "Module.h"
 #include "ProgressBarReceiver.h"
 #include "SuiteWidgets.h"
@@ -35,18 +36,6 @@ QString withoutColon(const QString &caption)
         name.chop(2);
     return name;
 }
-
-// Keeps the key on one line whatever is pasted or dropped into its field.
-class OneLineKey : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        input = keyOnOneLine(input, pos);
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -88,7 +77,7 @@ Fenêtre::Fenêtre(Services services, QWidget *parent)
                                      "longue et complexe, plus le chiffrement sera sûr.)"));
     m_key->setGeometry(twipsRect(120, 3360, 9255, 285));
     m_key->setEchoMode(QLineEdit::Password);
-    m_key->setValidator(new OneLineKey(m_key));
+    m_key->setValidator(new OneLineValidator(m_key));
     m_key->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // "*"
     key->setBuddy(m_key);
 

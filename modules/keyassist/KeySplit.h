@@ -6,6 +6,8 @@
 // comparison: two separators in a row give an empty part between them, a separator at either end an
 // empty part at that end; a key without the separator, or an empty separator, is one part; an empty
 // key has no part. Nothing is trimmed and case is kept.
+#include "OneLineText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +20,8 @@ enum class SeparatorOption { Dash, Space, Other };
 
 [[nodiscard]] QStringList splitKey(const QString &key, const QString &separator);
 
-// The key field is one line: text pasted or dropped into it keeps only what comes before its first
-// line break (CR or LF), and the text that followed the insertion point stays. `text` is the field's
-// text after an edit with `cursor` at the end of what was inserted; the line breaks go and the
-// cursor is moved to the end of what was kept.
-[[nodiscard]] QString keepOneLine(const QString &text, int &cursor);
+// The key field is one line (see OneLineText.h).
+using velmora::keepOneLine;
 
 // The text of the box shown for each part of a copy-and-paste run; line breaks are CR LF.
 [[nodiscard]] QString clipboardMessage(const QString &part);

@@ -2,6 +2,7 @@
 
 #include "DragAndClipboard.h"
 #include "MessageBoxes.h"
+#include "OneLineValidator.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
 
@@ -73,18 +74,6 @@ QLineEdit *textField(QWidget *parent, const char *name, const QString &accessibl
     field->setGeometry(geometry);
     return field;
 }
-
-// Keeps the key field on one line whatever is pasted or dropped into it.
-class OneLineValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        input = keepOneLine(input, pos);
-        return Acceptable;
-    }
-};
 
 } // namespace
 
