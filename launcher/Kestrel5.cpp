@@ -113,7 +113,7 @@ QAction *Kestrel5::action(const QString &name) const
     return findChild<QAction *>(name);
 }
 
-QString Kestrel5::moduleCommandLine(const QString &moduleName) const
+QString Kestrel5::modulePath(const QString &moduleName) const
 {
     return m_launcherFolder + QStringLiteral("/Modules/") + moduleName + QStringLiteral(".exe");
 }
@@ -205,8 +205,8 @@ void Kestrel5::launchRule()
     const int selected = m_listView->selectedRow();
     // With items but none selected there is nothing to start; the attempt still counts.
     if (LastMouseButton == 1 && count >= 1 && ItemClicked && selected >= 0) {
-        const QString line = moduleCommandLine(m_listView->itemText(selected));
-        if (!m_services.processes.shellAndWait(line, false, NormalWindow)) {
+        const QString path = modulePath(m_listView->itemText(selected));
+        if (!m_services.processes.startProgram(path, false, NormalWindow)) {
             m_services.messages.show(this, {errorText(QStringLiteral("Impossible d'exécuter le module.")),
                                             SuiteName, MessageIcon::Error, MessageButtons::Ok,
                                             MessageAnswer::Ok});
@@ -230,8 +230,8 @@ void Kestrel5::setViewMode(int mode)
 
 void Kestrel5::updateCommand()
 {
-    const QString line = m_launcherFolder + u'/' + UpdateProgramName + QStringLiteral(".exe");
-    if (m_services.processes.shellAndWait(line, false, NormalWindow)) {
+    const QString path = m_launcherFolder + u'/' + UpdateProgramName + QStringLiteral(".exe");
+    if (m_services.processes.startProgram(path, false, NormalWindow)) {
         close();
         return;
     }

@@ -66,8 +66,8 @@ public:
     [[nodiscard]] QAction *action(const QString &name) const;
     [[nodiscard]] SplashWindow *splash() const { return m_splash; }
 
-    // The command line that starts a module of the catalogue.
-    [[nodiscard]] QString moduleCommandLine(const QString &moduleName) const;
+    // The path of a module of the catalogue, started as it is.
+    [[nodiscard]] QString modulePath(const QString &moduleName) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,39 +3,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <exception>
 
 namespace ExécuteFichier {
 
 namespace {
 
-struct Token
-{
-    qsizetype begin;
-    qsizetype end; // one past the last character
-};
-
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
-}
-
-QList<Token> blankSeparatedTokens(const QString &line)
-{
-    QList<Token> tokens;
-    qsizetype i = 0;
-    const qsizetype n = line.size();
-    while (i < n) {
-        while (i < n && isBlank(line[i]))
-            ++i;
-        if (i >= n)
-            break;
-        const qsizetype begin = i;
-        while (i < n && !isBlank(line[i]))
-            ++i;
-        tokens.append({begin, i});
-    }
-    return tokens;
 }
 
 bool isExecutableFile(const QString &path)
@@ -44,21 +21,25 @@ bool isExecutableFile(const QString &path)
     return info.isFile() && info.isExecutable();
 }
 
-// The executable file that one candidate names: a path when it holds a separator, else a name
-// looked up in PATH (never in the current folder).
-QString executableFor(const QString &candidate)
+bool run(const QString &program, const QStringList &arguments, bool waitFlag)
 {
-    if (candidate.contains(u'/'))
-        return isExecutableFile(candidate) ? candidate : QString();
-    return findInPath(candidate);
-}
+    if (!waitFlag)
+        return QProcess::startDetached(program, arguments);
 
-QString programForPrefix(const QString &prefix)
-{
-    QString found = executableFor(prefix);
-    if (found.isEmpty() && !prefix.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        found = executableFor(prefix + QLatin1String(".exe"));
-    return found;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1))
+        return false;
+    while (!process.waitForFinished(PollTimeoutMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
 }
 
 } // namespace
@@ -78,21 +59,41 @@ QString findInPath(const QString &name)
 
 std::optional<ResolvedCommand> resolveCommandLine(const QString &commandLine)
 {
-    const QList<Token> tokens = blankSeparatedTokens(commandLine);
-    if (tokens.isEmpty())
+    const qsizetype n = commandLine.size();
+    qsizetype i = 0;
+    while (i < n && isBlank(commandLine[i]))
+        ++i;
+    if (i >= n)
         return std::nullopt;
-    const qsizetype start = tokens.first().begin;
-    for (qsizetype last = tokens.size() - 1; last >= 0; --last) {
-        const QString prefix = commandLine.mid(start, tokens[last].end - start);
-        const QString program = programForPrefix(prefix);
-        if (program.isEmpty())
-            continue;
-        ResolvedCommand resolved{program, {}};
-        for (qsizetype i = last + 1; i < tokens.size(); ++i)
-            resolved.arguments.append(commandLine.mid(tokens[i].begin, tokens[i].end - tokens[i].begin));
-        return resolved;
+
+    QString word;
+    if (commandLine[i] == u'"') {
+        const qsizetype close = commandLine.indexOf(u'"', i + 1);
+        if (close < 0)
+            return std::nullopt;
+        word = commandLine.mid(i + 1, close - i - 1);
+        i = close + 1;
+        if (i < n && !isBlank(commandLine[i]))
+            return std::nullopt;
+    } else {
+        const qsizetype begin = i;
+        while (i < n && !isBlank(commandLine[i]))
+            ++i;
+        word = commandLine.mid(begin, i - begin);
     }
-    return std::nullopt;
+
+    ResolvedCommand resolved;
+    if (word.contains(u'/')) {
+        if (!isExecutableFile(word))
+            return std::nullopt;
+        resolved.program = word;
+    } else {
+        resolved.program = findInPath(word);
+        if (resolved.program.isEmpty())
+            return std::nullopt;
+    }
+    resolved.arguments = commandLine.mid(i).split(QRegularExpression(QStringLiteral("[ \t]+")), Qt::SkipEmptyParts);
+    return resolved;
 }
 
 bool ShellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle)
@@ -100,25 +101,17 @@ bool ShellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle)
     Q_UNUSED(windowStyle);
     try {
         const std::optional<ResolvedCommand> command = resolveCommandLine(commandLine);
-        if (!command)
-            return false;
-        if (!waitFlag)
-            return QProcess::startDetached(command->program, command->arguments);
+        return command && run(command->program, command->arguments, waitFlag);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
 
-        QProcess process;
-        process.setProgram(command->program);
-        process.setArguments(command->arguments);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.setInputChannelMode(QProcess::ForwardedInputChannel);
-        process.start();
-        if (!process.waitForStarted(-1))
-            return false;
-        while (!process.waitForFinished(PollTimeoutMs)) {
-            if (process.state() == QProcess::NotRunning)
-                break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        }
-        return true;
+bool RunProgram(const QString &program, const QStringList &arguments, bool waitFlag, qint32 windowStyle)
+{
+    Q_UNUSED(windowStyle);
+    try {
+        return program.contains(u'/') && isExecutableFile(program) && run(program, arguments, waitFlag);
     } catch (const std::exception &) {
         return false;
     }

@@ -3,11 +3,16 @@
 // each tool launcher starts its desktop tool with it.
 //
 // A command line is one text: the program and its arguments, handed over without added quoting and
-// never given to a shell. Module paths often hold blanks ("/opt/Velmora Kestrel/Modules/Compte
-// courant.exe"), so the line is read as the longest blank-separated prefix that names an executable
-// file (".exe" appended when missing, a bare name looked up in PATH), then shorter prefixes; the rest
-// of the line is the arguments, split at blanks. Trying the longest prefix first means a planted file
-// "/opt/Velmora" cannot capture "/opt/Velmora Kestrel/Modules/X.exe".
+// never given to a shell. The program is the line's first word, or the text between a leading pair
+// of double quotes when its path holds blanks ("\"/opt/Velmora Kestrel/Modules/Compte courant.exe\"").
+// A program word holding a "/" names exactly that file; a bare name is looked up in PATH, never in
+// the current folder. The rest of the line is the arguments, split at blanks. How the line is split
+// depends on its text alone, never on which files exist, so no file planted at a shorter prefix of
+// a path ("/opt/Velmora") can ever be started in its place: a program that is missing or cannot run
+// is a failure.
+//
+// Programs that the suite names by their own path (its modules, the update program) are started
+// with RunProgram, which takes the path as it is and never splits or looks it up.
 //
 // With the wait flag, the call polls the started process (a 1 ms wait, then the caller's pending
 // events) until it ends, without a thread, so the caller's window keeps painting and reacting.
@@ -26,12 +31,12 @@ inline constexpr int WAIT_TIMEOUT = 258;
 
 struct ResolvedCommand
 {
-    QString program; // absolute or cwd-relative path of an existing executable file
+    QString program; // path of an existing executable file
     QStringList arguments;
 };
 
-// How a command line is split into the program and its arguments; nullopt when no prefix of the
-// line names an executable file.
+// How a command line is split into the program and its arguments; nullopt when its program is
+// missing, is not an executable file, or its opening quote is never closed.
 [[nodiscard]] std::optional<ResolvedCommand> resolveCommandLine(const QString &commandLine);
 
 // The executable file that a bare program name (no '/') names in PATH, or an empty text.
@@ -40,5 +45,10 @@ struct ResolvedCommand
 // Starts the command line; true when the process started (and, with the wait flag, has ended).
 // Never shows anything and never throws.
 [[nodiscard]] bool ShellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle);
+
+// Starts exactly the executable file at the path (which must hold a "/"), with these arguments;
+// false when that file is missing or cannot run. Same waiting as ShellAndWait.
+[[nodiscard]] bool RunProgram(const QString &program, const QStringList &arguments, bool waitFlag,
+                              qint32 windowStyle);
 
 } // namespace ExécuteFichier

@@ -10,6 +10,8 @@ class ProcessRunner
 public:
     virtual ~ProcessRunner() = default;
     [[nodiscard]] virtual bool shellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle) = 0;
+    // Starts exactly the program at this path, without arguments (the suite's own programs).
+    [[nodiscard]] virtual bool startProgram(const QString &path, bool waitFlag, qint32 windowStyle) = 0;
     // Whether a bare program name is found in PATH (the tool launchers pick their tool with it).
     [[nodiscard]] virtual bool programExists(const QString &name) const = 0;
 };
@@ -18,6 +20,7 @@ class SystemProcessRunner final : public ProcessRunner
 {
 public:
     bool shellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle) override;
+    bool startProgram(const QString &path, bool waitFlag, qint32 windowStyle) override;
     bool programExists(const QString &name) const override;
 };
 

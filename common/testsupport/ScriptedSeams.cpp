@@ -18,6 +18,12 @@ bool ScriptedProcessRunner::shellAndWait(const QString &commandLine, bool waitFl
     return result(commandLine);
 }
 
+bool ScriptedProcessRunner::startProgram(const QString &path, bool waitFlag, qint32 windowStyle)
+{
+    calls.append({path, waitFlag, windowStyle, true});
+    return result(path);
+}
+
 bool ScriptedProcessRunner::programExists(const QString &name) const
 {
     return existingPrograms.contains(name);

@@ -31,13 +31,15 @@ class ScriptedProcessRunner : public ProcessRunner
 {
 public:
     bool shellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle) override;
+    bool startProgram(const QString &path, bool waitFlag, qint32 windowStyle) override;
     bool programExists(const QString &name) const override;
 
     struct Call
     {
-        QString commandLine;
+        QString commandLine; // the command line, or the path given to startProgram
         bool waitFlag;
         qint32 windowStyle;
+        bool exactPath = false;
     };
     QList<Call> calls;
     // The result of every start; by default the start succeeds.

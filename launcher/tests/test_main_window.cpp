@@ -2,6 +2,7 @@
 // the resize rule, with scripted message boxes, process starts and desktop.
 #include "Kestrel5.h"
 #include "LauncherFixture.h"
+#include "ProcessRunner.h"
 #include "ScriptedSeams.h"
 #include "SplashWindow.h"
 #include "Twips.h"
@@ -263,6 +264,45 @@ TEST_F(MainWindowTest, FailedLaunchRebuildsTheCatalogue)
     window->ListView_KeyPress(13);
     EXPECT_EQ(messages.shown.size(), 2) << "an empty list launches nothing";
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, PlantedProgramsNeverStartInsteadOfTheSuitesOwn)
+{
+    // In a suite folder whose path holds blanks, programs planted at shorter prefixes of the
+    // module's and the update program's paths; the module cannot run and the update program is
+    // missing, so both commands take their failure path with the real process runner.
+    LauncherFolder folder("Velmora Kestrel Essai");
+    const QString marker = folder.root() + "/../planted-ran";
+    QFile::remove(marker);
+    const auto plant = [&](const QString &path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\necho \"$0\" >> '%1'\n").arg(marker).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    plant(folder.root() + "/../Velmora");
+    const QString module = folder.addModule("Sans droit.exe", false);
+    QFile::setPermissions(module, QFile::ReadOwner | QFile::WriteOwner);
+    plant(folder.modules() + "/Sans");
+
+    SystemProcessRunner system;
+    Kestrel5 window(folder.root(), Kestrel5::Services{messages, system, desktop});
+    window.showAboutBox = [] {};
+    ASSERT_TRUE(window.load());
+    window.show();
+    ASSERT_EQ(window.listView()->itemText(0), "Sans droit");
+    window.ListView_KeyPress(13);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "Erreur :\r\n\r\nImpossible d'exécuter le module.");
+
+    window.action("Update")->trigger();
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].text,
+              "Erreur :\r\n\r\nImpossible d'exécuter le système de mise à jour automatique par Internet.");
+    EXPECT_TRUE(window.isVisible());
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(marker)) << "a planted program ran";
 }
 
 TEST_F(MainWindowTest, NoSelectionLaunchesNothing)

@@ -16,6 +16,12 @@ using namespace ExécuteFichier;
 
 namespace {
 
+// Scratch paths may hold blanks (the project can be cloned anywhere): quote them as programs.
+QString quoted(const QString &path)
+{
+    return u'"' + path + u'"';
+}
+
 class PaintCounter : public QWidget
 {
 public:
@@ -71,8 +77,8 @@ protected:
 
 TEST_F(ProcessRunnerTest, MissingProgramFails)
 {
-    EXPECT_FALSE(ShellAndWait(m_dir + "/nothing-here.exe", false, 1));
-    EXPECT_FALSE(ShellAndWait(m_dir + "/nothing-here.exe", true, 1));
+    EXPECT_FALSE(ShellAndWait(quoted(m_dir + "/nothing-here.exe"), false, 1));
+    EXPECT_FALSE(ShellAndWait(quoted(m_dir + "/nothing-here.exe"), true, 1));
     EXPECT_FALSE(ShellAndWait(QString(), false, 1));
     EXPECT_FALSE(ShellAndWait(QStringLiteral("   "), true, 1));
 }
@@ -84,13 +90,13 @@ TEST_F(ProcessRunnerTest, FileWithoutExecutePermissionFails)
     file.write("#!/bin/sh\nexit 0\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_FALSE(ShellAndWait(m_dir + "/plain.exe", true, 1));
+    EXPECT_FALSE(ShellAndWait(quoted(m_dir + "/plain.exe"), true, 1));
 }
 
 TEST_F(ProcessRunnerTest, ArgumentsAreSplitAtBlanksAndNeverInterpreted)
 {
     const QString program = recorder("tool.exe", "args");
-    const QString line = program + R"(  Shell32,Control_RunDLL   desk.cpl a;b $(touch pwned) "q u" 'x' `id` > out | cat)";
+    const QString line = quoted(program) + R"(  Shell32,Control_RunDLL   desk.cpl a;b $(touch pwned) "q u" 'x' `id` > out | cat)";
     ASSERT_TRUE(ShellAndWait(line, true, 1));
     EXPECT_EQ(recorded("args"),
               QStringList({"Shell32,Control_RunDLL", "desk.cpl", "a;b", "$(touch", "pwned)", "\"q", "u\"", "'x'",
@@ -99,53 +105,90 @@ TEST_F(ProcessRunnerTest, ArgumentsAreSplitAtBlanksAndNeverInterpreted)
     EXPECT_FALSE(QFile::exists(m_dir + "/out"));
 }
 
-TEST_F(ProcessRunnerTest, PathWithBlanksBeatsPlantedShorterPrefix)
+TEST_F(ProcessRunnerTest, PlantedProgramAtAShorterPrefixNeverStarts)
 {
-    // A planted "<dir>/Velmora" must not capture "<dir>/Velmora Kestrel/Modules/Compte courant.exe".
-    recorder("Velmora", "planted");
-    recorder("Velmora Kestrel/Modules/Compte courant.exe", "module");
-    ASSERT_TRUE(ShellAndWait(m_dir + "/Velmora Kestrel/Modules/Compte courant.exe", true, 1));
-    EXPECT_TRUE(ran("module"));
-    EXPECT_FALSE(ran("planted"));
-    EXPECT_EQ(recorded("module"), QStringList());
+    // "<dir>/Velmora" and "<dir>/Velmora Kestrel Essai/Modules/Sans" are planted; the module that
+    // the suite names is missing, or present without its run bit, or runnable.
+    recorder("Velmora", "planted-top");
+    recorder("Velmora Kestrel Essai/Modules/Sans", "planted-beside");
+    const QString module = m_dir + "/Velmora Kestrel Essai/Modules/Sans droit.exe";
+    const auto nothingPlantedRan = [&] {
+        EXPECT_FALSE(ran("planted-top"));
+        EXPECT_FALSE(ran("planted-beside"));
+    };
 
-    // With arguments after it, the longest prefix that names a file is the program.
-    ASSERT_TRUE(ShellAndWait(m_dir + "/Velmora Kestrel/Modules/Compte courant.exe un deux", true, 1));
+    EXPECT_FALSE(RunProgram(module, {}, true, 1));
+    EXPECT_FALSE(ShellAndWait('"' + module + '"', true, 1));
+    nothingPlantedRan();
+
+    recorder("Velmora Kestrel Essai/Modules/Sans droit.exe", "module");
+    QFile::setPermissions(module, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(RunProgram(module, {}, true, 1));
+    EXPECT_FALSE(ShellAndWait('"' + module + '"', false, 1));
+    EXPECT_FALSE(ShellAndWait('"' + module + "\" un", true, 1));
+    nothingPlantedRan();
+    EXPECT_FALSE(ran("module"));
+
+    QFile::setPermissions(module, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(RunProgram(module, {"un deux"}, true, 1));
+    EXPECT_EQ(recorded("module"), QStringList({"un deux"}));
+    ASSERT_TRUE(ShellAndWait('"' + module + "\"  un   deux", true, 1));
     EXPECT_EQ(recorded("module"), QStringList({"un", "deux"}));
-    EXPECT_FALSE(ran("planted"));
+    nothingPlantedRan();
+
+    // A bare name is never a path the suite names: RunProgram refuses it rather than search PATH.
+    recorder("bin/Sans", "in-path");
+    qputenv("PATH", (m_dir + "/bin:" + m_savedPath).toLocal8Bit());
+    EXPECT_FALSE(RunProgram(QStringLiteral("Sans"), {}, true, 1));
+    EXPECT_FALSE(ran("in-path"));
 }
 
-TEST_F(ProcessRunnerTest, ResolvesExeSuffixAndBareNamesInPath)
+TEST_F(ProcessRunnerTest, CommandLineIsSplitByItsTextAlone)
 {
-    recorder("bin/Dxdiag.exe", "dxdiag");
     recorder("bin/pavucontrol", "mixer");
+    recorder("bin/Dxdiag.exe", "dxdiag");
+    recorder("Mes outils/outil", "tool");
+    recorder("Mes", "mes");
+    recorder("local-only", "local");
     qputenv("PATH", (m_dir + "/bin:" + m_savedPath).toLocal8Bit());
+    // Relative paths from the scratch folder, whose own path may hold blanks.
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(m_dir);
 
     struct Case
     {
         QString line;
-        QString program;
+        QString program; // empty: the line starts nothing
         QStringList arguments;
     } cases[] = {
-        {"Dxdiag", m_dir + "/bin/Dxdiag.exe", {}},
-        {"Dxdiag.exe /t report", m_dir + "/bin/Dxdiag.exe", {"/t", "report"}},
         {"pavucontrol --tab=3", m_dir + "/bin/pavucontrol", {"--tab=3"}},
-        {m_dir + "/bin/Dxdiag x", m_dir + "/bin/Dxdiag.exe", {"x"}},
         {"  pavucontrol  ", m_dir + "/bin/pavucontrol", {}},
+        {"\"pavucontrol\" x", m_dir + "/bin/pavucontrol", {"x"}},
+        {"Dxdiag.exe /t report", m_dir + "/bin/Dxdiag.exe", {"/t", "report"}},
+        {"Dxdiag", {}, {}},
+        {"./bin/Dxdiag", {}, {}},
+        {"\"./Mes outils/outil\" a  b", "./Mes outils/outil", {"a", "b"}},
+        {"\"./Mes outils/outil\"", "./Mes outils/outil", {}},
+        {"\"./Mes outils/outil", {}, {}},
+        {"\"./Mes outils/outil\"x", {}, {}},
+        // Unquoted, a path ends at its first blank, whether or not a file of that name exists.
+        {"./Mes outils/outil a", "./Mes", {"outils/outil", "a"}},
+        {"./Mes outils/rien", "./Mes", {"outils/rien"}},
+        // A bare name is looked up in PATH only, never in the current folder.
+        {"local-only", {}, {}},
+        {"./local-only", "./local-only", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         const auto resolved = resolveCommandLine(c.line);
+        if (c.program.isEmpty()) {
+            EXPECT_FALSE(resolved.has_value());
+            continue;
+        }
         ASSERT_TRUE(resolved.has_value());
         EXPECT_EQ(resolved->program, c.program);
         EXPECT_EQ(resolved->arguments, c.arguments);
     }
-    // A bare name is looked up in PATH only, never in the current folder.
-    recorder("local-only", "local");
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(m_dir);
-    EXPECT_FALSE(resolveCommandLine("local-only").has_value());
-    EXPECT_TRUE(resolveCommandLine("./local-only").has_value());
     QDir::setCurrent(saved);
 }
 
@@ -164,7 +207,7 @@ TEST_F(ProcessRunnerTest, WaitKeepsTheCallerResponsiveUntilTheProgramEnds)
         window.update();
     });
     timer.start(10);
-    ASSERT_TRUE(ShellAndWait(program + " fini", true, 1));
+    ASSERT_TRUE(ShellAndWait(quoted(program) + " fini", true, 1));
     EXPECT_EQ(recorded("slow"), QStringList({"fini"}));
     EXPECT_GT(ticks, 3) << "the caller's events must be processed during the wait";
     EXPECT_GT(window.paints - paintsBefore, 3) << "the caller's window must repaint during the wait";
@@ -175,8 +218,8 @@ TEST_F(ProcessRunnerTest, WaitSurvivesAStartFromInsideTheWait)
     const QString outer = recorder("outer.exe", "outer", "sleep 0.3\n");
     const QString inner = recorder("inner.exe", "inner");
     bool innerResult = false;
-    QTimer::singleShot(20, [&] { innerResult = ShellAndWait(inner + " nested", true, 1); });
-    ASSERT_TRUE(ShellAndWait(outer, true, 1));
+    QTimer::singleShot(20, [&] { innerResult = ShellAndWait(quoted(inner) + " nested", true, 1); });
+    ASSERT_TRUE(ShellAndWait(quoted(outer), true, 1));
     EXPECT_TRUE(innerResult);
     EXPECT_EQ(recorded("inner"), QStringList({"nested"}));
 }
@@ -184,7 +227,7 @@ TEST_F(ProcessRunnerTest, WaitSurvivesAStartFromInsideTheWait)
 TEST_F(ProcessRunnerTest, WithoutWaitReturnsWhileTheProgramRuns)
 {
     const QString program = recorder("long.exe", "long", "sleep 1.5\n");
-    ASSERT_TRUE(ShellAndWait(program, false, 1));
+    ASSERT_TRUE(ShellAndWait(quoted(program), false, 1));
     EXPECT_FALSE(ran("long")) << "the call must not wait for the program";
     QElapsedTimer timer;
     timer.start();
@@ -196,7 +239,7 @@ TEST_F(ProcessRunnerTest, WithoutWaitReturnsWhileTheProgramRuns)
 TEST_F(ProcessRunnerTest, FailingProgramStillCountsAsStarted)
 {
     const QString program = recorder("fails.exe", "fails", "trap 'exit 3' EXIT\n");
-    EXPECT_TRUE(ShellAndWait(program, true, 1));
+    EXPECT_TRUE(ShellAndWait(quoted(program), true, 1));
 }
 
 } // namespace
