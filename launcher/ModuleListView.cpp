@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTreeView>
 
 namespace velmora::launcher {
@@ -80,6 +81,20 @@ QTreeView *ModuleListView::details()
 void ModuleListView::clear()
 {
     m_model.removeRows(0, m_model.rowCount());
+    m_widestName = 0;
+    updateCells();
+}
+
+void ModuleListView::updateCells()
+{
+    // Cells as wide as the longest name, so that no name is cut in the small-icon and list modes.
+    if (m_mode != SmallIcons && m_mode != List)
+        return;
+    const int margin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
+    const int width = qMax(MinimumCellWidth, m_list->iconSize().width() + m_widestName + 4 * margin + 8);
+    const int height = qMax(QFontMetrics(m_list->font()).height(), 16) + 4;
+    if (m_list->gridSize() != QSize(width, height))
+        m_list->setGridSize(QSize(width, height));
 }
 
 void ModuleListView::addItem(const QString &text, const QImage &large, const QImage &small, const QString &dateText)
@@ -91,6 +106,11 @@ void ModuleListView::addItem(const QString &text, const QImage &large, const QIm
     name->setToolTip(text);
     auto *date = new QStandardItem(dateText);
     m_model.appendRow({name, date});
+    const int width = QFontMetrics(m_list->font()).horizontalAdvance(text);
+    if (width > m_widestName) {
+        m_widestName = width;
+        updateCells();
+    }
 }
 
 int ModuleListView::count() const
@@ -110,8 +130,10 @@ QString ModuleListView::itemSubText(int row) const
 
 int ModuleListView::selectedRow() const
 {
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    // A click or an arrow key in the icon and list modes selects the name's cell only, the details
+    // mode the whole row: either is a selected item.
+    const QModelIndexList indexes = m_list->selectionModel()->selectedIndexes();
+    return indexes.isEmpty() ? -1 : indexes.first().row();
 }
 
 void ModuleListView::selectRow(int row)
@@ -138,23 +160,23 @@ void ModuleListView::setMode(Mode mode)
         m_list->setFlow(QListView::LeftToRight);
         m_list->setWrapping(true);
         m_list->setIconSize(QSize(16, 16));
-        m_list->setGridSize(QSize(150, 20));
-        m_list->setUniformItemSizes(true);
+        m_list->setSpacing(0);
+        m_list->setUniformItemSizes(false);
         break;
     case List:
         m_list->setViewMode(QListView::ListMode);
         m_list->setFlow(QListView::TopToBottom);
         m_list->setWrapping(true);
         m_list->setIconSize(QSize(16, 16));
-        m_list->setGridSize(QSize());
-        m_list->setSpacing(1);
-        m_list->setUniformItemSizes(true);
+        m_list->setSpacing(0);
+        m_list->setUniformItemSizes(false);
         break;
     case Details:
         break;
     }
     // Re-applied after every change: a view mode switch resets the movement.
     m_list->setMovement(QListView::Static);
+    updateCells();
     QWidget *shown = mode == Details ? static_cast<QWidget *>(details()) : m_list;
     const bool hadFocus = m_stack->currentWidget() && m_stack->currentWidget()->hasFocus();
     m_stack->setCurrentWidget(shown);

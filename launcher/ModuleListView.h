@@ -52,7 +52,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static constexpr int MinimumCellWidth = 84;
+    void updateCells();
+
     QStandardItemModel m_model;
+    int m_widestName = 0;
     QTreeView *details();
 
     QListView *m_list;

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -207,9 +208,9 @@ TEST_F(MainWindowTest, RealMouseAndKeyEventsFollowTheRule)
 {
     const LauncherFolder folder = threeModules("mouse");
     auto window = open(folder);
-    for (int mode : {0, 3}) {
-        SCOPED_TRACE(mode);
-        window->action(mode == 0 ? "miIcons" : "miDetails")->trigger();
+    for (const char *action : {"miIcons", "miSmallIcons", "miList", "miDetails"}) {
+        SCOPED_TRACE(action);
+        window->action(action)->trigger();
         QAbstractItemView *view = window->listView()->currentView();
         const QPoint second = view->visualRect(view->model()->index(1, 0)).center();
         processes.calls.clear();
@@ -217,6 +218,7 @@ TEST_F(MainWindowTest, RealMouseAndKeyEventsFollowTheRule)
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second);
         ASSERT_EQ(processes.calls.size(), 1);
         EXPECT_EQ(processes.calls[0].commandLine, folder.root() + "/Modules/DxDiagRun.exe");
+        EXPECT_TRUE(processes.calls[0].exactPath);
 
         // A right-button double click starts nothing.
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, second);
@@ -225,11 +227,39 @@ TEST_F(MainWindowTest, RealMouseAndKeyEventsFollowTheRule)
         window->viewMenu()->hide();
         EXPECT_EQ(processes.calls.size(), 1);
 
-        // Enter starts the selected module.
-        window->listView()->selectRow(2);
+        // Enter starts the item chosen by a single click, then the one the arrow keys moved to.
+        const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
         QTest::keyClick(view, Qt::Key_Return);
         ASSERT_EQ(processes.calls.size(), 2);
-        EXPECT_EQ(processes.calls[1].commandLine, folder.root() + "/Modules/WinverRun.exe");
+        EXPECT_EQ(processes.calls[1].commandLine, folder.root() + "/Modules/Compte courant.exe");
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClick(view, Qt::Key_Enter);
+        ASSERT_EQ(processes.calls.size(), 3);
+        EXPECT_EQ(processes.calls[2].commandLine, folder.root() + "/Modules/WinverRun.exe");
+    }
+}
+
+TEST_F(MainWindowTest, EveryNameFitsItsCellInTheSmallIconAndListViews)
+{
+    LauncherFolder folder("names");
+    for (const char *name : {"CleanMgrRun.exe", "ClockPanelRun.exe", "ControlPanelRun.exe", "DisplayPanelRun.exe",
+                             "MemGauge.exe", "SystemPanelRun.exe", "Un module au nom très long.exe", "X.exe"})
+        folder.addModule(QString::fromUtf8(name));
+    auto window = open(folder);
+    window->resize(900, 500);
+    for (const char *action : {"miSmallIcons", "miList"}) {
+        SCOPED_TRACE(action);
+        window->action(action)->trigger();
+        QCoreApplication::processEvents();
+        auto *view = qobject_cast<QListView *>(window->listView()->currentView());
+        ASSERT_NE(view, nullptr);
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            const QString text = index.data().toString();
+            const int needed = view->iconSize().width() + view->fontMetrics().horizontalAdvance(text);
+            EXPECT_GE(view->visualRect(index).width(), needed) << text.toStdString();
+        }
     }
 }
 
