@@ -1,6 +1,13 @@
 #include "WidgetChecks.h"
 
+#include "AccessKeys.h"
+
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -112,6 +119,45 @@ QStringList captionsCutOff(QWidget *root)
         }
     }
     return cut;
+}
+
+QStringList accessibleNamesOtherThanCaptions(QWidget *root)
+{
+    QStringList wrong;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        QString caption;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            caption = button->text();
+        else if (auto *frame = qobject_cast<QGroupBox *>(widget))
+            caption = frame->title();
+        if (caption.isEmpty())
+            continue;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        const QString name = face ? face->text(QAccessible::Name) : QString();
+        if (name != withoutAccessKey(caption))
+            wrong.append(describe(widget, name));
+    }
+    return wrong;
+}
+
+QStringList menusNotOpenedByTheirAccessKey(QWidget *window)
+{
+    QStringList failing;
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
+        for (QAction *title : bar->actions()) {
+            const QKeySequence key = QKeySequence::mnemonic(title->text());
+            if (key.isEmpty() || !title->menu())
+                continue;
+            QTest::keyClick(window, key[0].key(), Qt::AltModifier);
+            QTest::qWait(300); // a button pressed through its access key answers after a delay
+            const bool opened = QApplication::activePopupWidget() == title->menu();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            if (!opened)
+                failing.append(title->text());
+        }
+    }
+    return failing;
 }
 
 } // namespace velmora::test

@@ -93,6 +93,7 @@ TEST(LauncherWindows, RenderedWithEveryCaptionWhole)
         velmora::test::saveScreenshot(&window, QStringLiteral("launcher-") + mode);
     }
     EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty()) << velmora::test::captionsCutOff(&window).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
     // The details columns hold the longest date and module name.
     auto *details = window.findChild<QTreeView *>();
     const QFontMetrics metrics(details->font());
@@ -103,6 +104,7 @@ TEST(LauncherWindows, RenderedWithEveryCaptionWhole)
     about.show();
     velmora::test::saveScreenshot(&about, "launcher-about");
     EXPECT_TRUE(velmora::test::captionsCutOff(&about).isEmpty()) << velmora::test::captionsCutOff(&about).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&about), QStringList());
 
     SplashWindow splash;
     splash.show();

@@ -6,6 +6,7 @@
 #include "ScriptedSeams.h"
 #include "SplashWindow.h"
 #include "Twips.h"
+#include "WidgetChecks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -386,6 +387,9 @@ TEST_F(MainWindowTest, MenusAndViewModes)
 {
     const LauncherFolder folder = threeModules("views");
     auto window = open(folder);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(velmora::test::menusNotOpenedByTheirAccessKey(window.get()), QStringList());
     QStringList menus;
     for (QAction *menu : window->menuBar()->actions()) {
         QStringList items;

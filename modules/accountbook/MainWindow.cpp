@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AccessKeys.h"
 #include "AccountBookFile.h"
 #include "AccountBookPrintout.h"
 #include "AdditionWindow.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     connect(m_bClose, &QPushButton::clicked, this, &QWidget::close);
 
     buildMenus();
+    giveMenusTheirAccessKeys(this);
     setFileItemsEnabled(false);
 
     const QSize clientSize = twipsSize(9510, 6540);

@@ -1,4 +1,5 @@
 #include "OperationWindow.h"
+#include "AccessKeys.h"
 
 #include "MainWindow.h"
 #include "MessageBoxes.h"
@@ -48,7 +49,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, Q
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(QString(caption).remove(u'&'));
+    b->setAccessibleName(withoutAccessKey(caption));
     b->setGeometry(geometry);
     b->setAutoDefault(false);
     b->setDefault(false);

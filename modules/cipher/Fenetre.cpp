@@ -1,4 +1,5 @@
 #include "Fenetre.h"
+#include "AccessKeys.h"
 
 #include "DisplayDialogBox.h"
 #include "FileDialogs.h"
@@ -147,7 +148,7 @@ QPushButton *Fenêtre::addButton(const char *name, const QString &caption, const
 {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(QString::fromUtf8(name));
-    button->setAccessibleName(QString(caption).remove(u'&'));
+    button->setAccessibleName(withoutAccessKey(caption));
     button->setGeometry(geometry);
     button->setAutoDefault(false);
     return button;

@@ -1,4 +1,5 @@
 #include "Fenetre.h"
+#include "AccessKeys.h"
 
 #include "SuiteWidgets.h"
 #include "Twips.h"
@@ -18,7 +19,7 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, c
 {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromUtf8(name));
-    box->setAccessibleName(caption);
+    box->setAccessibleName(withoutAccessKey(caption));
     box->setGeometry(geometry);
     box->setChecked(true);
     return box;
@@ -28,7 +29,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromUtf8(name));
-    b->setAccessibleName(caption);
+    b->setAccessibleName(withoutAccessKey(caption));
     b->setGeometry(geometry);
     return b;
 }

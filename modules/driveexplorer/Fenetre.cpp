@@ -1,4 +1,5 @@
 #include "Fenetre.h"
+#include "AccessKeys.h"
 
 #include "FileManagerStart.h"
 #include "SuiteWidgets.h"
@@ -30,7 +31,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromUtf8(name));
-    b->setAccessibleName(QString(caption).remove(u'&'));
+    b->setAccessibleName(withoutAccessKey(caption));
     b->setGeometry(geometry);
     return b;
 }

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "AccessKeys.h"
 
 #include "DragAndClipboard.h"
 #include "MessageBoxes.h"
@@ -24,11 +25,6 @@ namespace {
 // The manual's text takes three lines of the suite font where two were designed: its frame grows by
 // one line and everything below moves down by as much.
 constexpr int ManualGrowth = 105;
-
-QString withoutAccessKey(QString caption)
-{
-    return caption.remove(u'&');
-}
 
 QGroupBox *frame(QWidget *parent, const char *name, const QString &title, const QRect &geometry)
 {
@@ -129,7 +125,8 @@ MainWindow::MainWindow(Services services, QWidget *parent)
                                 twipsRect(3510, 3240 + ManualGrowth, 2625, 615));
     m_lKeyPart = new QLabel(fKeyPart);
     m_lKeyPart->setObjectName(QStringLiteral("lKeyPartToDragAndDrop"));
-    m_lKeyPart->setAccessibleName(QStringLiteral("Partie de la clé à glisser/déposer"));
+    // A screen reader reads the part on offer as the label's name.
+    m_lKeyPart->setAccessibleDescription(QStringLiteral("Partie de la clé à glisser/déposer"));
     m_lKeyPart->setTextFormat(Qt::PlainText);
     m_lKeyPart->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_lKeyPart->setLineWidth(1);

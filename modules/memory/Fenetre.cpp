@@ -1,4 +1,5 @@
 #include "Fenetre.h"
+#include "AccessKeys.h"
 
 #include "MemoryReport.h"
 #include "RefreshInterval.h"
@@ -90,7 +91,7 @@ Fenêtre::Fenêtre(MemoryStatus &status, QWidget *parent)
 
     m_close = new QPushButton(QStringLiteral("&Fermer"), this);
     m_close->setObjectName(QStringLiteral("Command1"));
-    m_close->setAccessibleName(m_close->text());
+    m_close->setAccessibleName(withoutAccessKey(m_close->text()));
     m_close->setGeometry(twipsRect(4920, 6360, 1215, 345));
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 

@@ -68,6 +68,13 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
     EXPECT_EQ(menus, QStringList({"&Fichier", "&Edition", "&Opérations"}));
 }
 
+TEST_F(WindowTest, MenuAccessKeysWinOverTheCloseButtons)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(velmora::test::menusNotOpenedByTheirAccessKey(window.get()), QStringList());
+}
+
 TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs)
 {
     QStringList opened;
@@ -581,6 +588,7 @@ TEST_F(WindowTest, EveryCaptionShowsWhole)
     enter(false, "10/01/2005", "20,25", "");
     QApplication::processEvents();
     EXPECT_EQ(velmora::test::captionsCutOff(window.get()), QStringList());
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(window.get()), QStringList());
     velmora::test::saveScreenshot(window.get(), "Ledgerly_MainWindow");
 
     AdditionWindow addition(*window);
@@ -591,6 +599,7 @@ TEST_F(WindowTest, EveryCaptionShowsWhole)
         dialog->show();
         QApplication::processEvents();
         EXPECT_EQ(velmora::test::captionsCutOff(dialog), QStringList());
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(dialog), QStringList());
         velmora::test::saveScreenshot(dialog, "Ledgerly_" + dialog->objectName());
         dialog->close();
     }

@@ -648,6 +648,7 @@ TEST_F(CipherWindowTest, WhatAUserSees)
     velmora::test::saveScreenshot(&window, "cipher-window");
     EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty())
         << velmora::test::captionsCutOff(&window).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
 
     DisplayDialogBox box(&window);
     box.load(folder.write("grand.cfd", QByteArray("Caf\xE9 cr\xE8me \x80\r\n").repeated(400)), 4096);
@@ -656,6 +657,7 @@ TEST_F(CipherWindowTest, WhatAUserSees)
     velmora::test::saveScreenshot(&box, "cipher-display");
     EXPECT_TRUE(velmora::test::captionsCutOff(&box).isEmpty())
         << velmora::test::captionsCutOff(&box).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&box), QStringList());
     box.bClose()->click();
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);

@@ -412,7 +412,6 @@ TEST(CleanerWindow, DesignedStateAndCaptions)
         SCOPED_TRACE(b.name);
         EXPECT_EQ(b.box->objectName(), b.name);
         EXPECT_EQ(b.box->text(), b.caption);
-        EXPECT_EQ(b.box->accessibleName(), b.caption);
         EXPECT_TRUE(b.box->isChecked());
     }
     EXPECT_EQ(w.command1()->text(), "&Nettoyer le système...");
@@ -427,6 +426,7 @@ TEST(CleanerWindow, DesignedStateAndCaptions)
 
     velmora::test::saveScreenshot(&w, QStringLiteral("sweepsys"));
     EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w), QStringList());
     f.window.Command1_Click();
     velmora::test::saveScreenshot(&w, QStringLiteral("sweepsys-done"));
     EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();

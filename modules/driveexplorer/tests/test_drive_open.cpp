@@ -358,6 +358,7 @@ TEST(DriveOpenWindow, RenderedWithEveryCaptionWhole)
     velmora::test::saveScreenshot(&window, "driveopen");
     EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty())
         << velmora::test::captionsCutOff(&window).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Twips.h"
 #include "WidgetChecks.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,7 +184,14 @@ struct KeyFeederFixture
         QTest::mousePress(window.lKeyPartToDragAndDrop(), button);
         QTest::mouseRelease(window.lKeyPartToDragAndDrop(), button);
     }
-    QString offered() const { return window.lKeyPartToDragAndDrop()->text(); }
+    // The part on offer, which a screen reader reads as the label's name.
+    QString offered() const
+    {
+        QLabel *label = window.lKeyPartToDragAndDrop();
+        if (!label->text().isEmpty())
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+        return label->text();
+    }
     bool labelEnabled() const { return window.lKeyPartToDragAndDrop()->isEnabled(); }
 };
 
@@ -484,6 +492,7 @@ TEST(KeyFeederWindow, RenderedWithEveryCaptionWhole)
     velmora::test::saveScreenshot(&f.window, "keyfeeder");
     EXPECT_TRUE(velmora::test::captionsCutOff(&f.window).isEmpty())
         << velmora::test::captionsCutOff(&f.window).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&f.window), QStringList());
 
     f.dragMode("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY");
     QTest::mouseClick(f.window.obOther(), Qt::LeftButton);

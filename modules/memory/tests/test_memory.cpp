@@ -244,6 +244,7 @@ TEST(MemoryWindow, RenderedWithEveryCaptionWhole)
         w.slider1()->setValue(value);
         SCOPED_TRACE(value);
         EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w), QStringList());
     }
     velmora::test::saveScreenshot(&w, QStringLiteral("memgauge"));
     w.command1()->click();
