@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -151,6 +152,22 @@ QString QtPrinterSelection::defaultPdfPath() const
     return folder + u'/' + m_documentName + QStringLiteral(".pdf");
 }
 
+namespace {
+
+// Hides a widget again each time its dialog shows it.
+class KeptHidden : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(watched, "hide", Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 std::optional<PrinterChoice> QtPrinterSelection::choose(QWidget *owner,
                                                         const PrinterSelectionRequest &request)
 {
@@ -176,7 +193,17 @@ std::optional<PrinterChoice> QtPrinterSelection::choose(QWidget *owner,
     options.setFlag(QAbstractPrintDialog::PrintSelection, !(request.options & 0x4));
     options.setFlag(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted)
+    // Qt's dialog offers a page range whatever its options say; the suite's programs print whole
+    // documents, so the range is not offered and a range set anyway is ignored.
+    KeptHidden keptHidden;
+    if (auto *range = dialog.findChild<QWidget *>(QStringLiteral("gbPrintRange"))) {
+        range->installEventFilter(&keptHidden);
+        range->hide();
+    }
+    const int accepted = dialog.exec();
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    if (accepted != QDialog::Accepted)
         return std::nullopt;
     PrinterChoice choice;
     choice.printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();

@@ -12,6 +12,9 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -337,6 +340,23 @@ TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile)
             seenTitle = dialog->printer()->outputFileName();
             EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
             EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+            // With its options shown, the dialog offers printer and copies, no page range; a range
+            // set on the printer anyway prints every page.
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->text().contains("Options"))
+                    button->click();
+            QCoreApplication::processEvents();
+            auto *copies = dialog->findChild<QSpinBox *>("copies");
+            ASSERT_NE(copies, nullptr);
+            EXPECT_TRUE(copies->isVisibleTo(dialog));
+            for (QSpinBox *box : dialog->findChildren<QSpinBox *>())
+                if (box != copies)
+                    EXPECT_FALSE(box->isVisibleTo(dialog) && box->isEnabled()) << box->objectName().toStdString();
+            for (QRadioButton *option : dialog->findChildren<QRadioButton *>())
+                if (option->text().contains("Pages", Qt::CaseInsensitive))
+                    EXPECT_FALSE(option->isVisibleTo(dialog)) << option->text().toStdString();
+            dialog->printer()->setPrintRange(QPrinter::PageRange);
+            dialog->printer()->setFromTo(2, 2);
             if (c.accept)
                 dialog->accept();
             else
@@ -347,6 +367,8 @@ TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile)
         const std::optional<PrinterChoice> choice = selection.choose(nullptr, request);
         EXPECT_EQ(seenTitle, expected);
         EXPECT_EQ(choice.has_value(), c.accept);
+        EXPECT_EQ(system.printer().printRange(), QPrinter::AllPages);
+        EXPECT_EQ(system.printer().fromPage(), 0);
         if (choice) {
             EXPECT_EQ(choice->printerName, "");
             EXPECT_EQ(choice->copies, 1);
