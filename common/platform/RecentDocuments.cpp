@@ -1,16 +1,13 @@
 #include "RecentDocuments.h"
 
 #include "AtomicFile.h"
+#include "SafeRemoval.h"
 
 #include <QFile>
 #include <QStandardPaths>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace velmora {
 
@@ -43,24 +40,13 @@ void FreedesktopRecentDocuments::clear()
     if (::lstat(QFile::encodeName(list).constData(), &st) == 0 && S_ISREG(st.st_mode))
         (void)writeFileAtomically(list, emptyRecentList());
 
-    const int folder = ::open(QFile::encodeName(m_dataFolder + QStringLiteral("/RecentDocuments")).constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return;
-    std::vector<std::string> names;
-    if (DIR *stream = ::fdopendir(::dup(folder))) {
-        while (const dirent *entry = ::readdir(stream)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(stream);
-    }
-    for (const std::string &name : names) {
-        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-            ::unlinkat(folder, name.c_str(), 0);
-    }
-    ::close(folder);
+    // The folder of recent documents is emptied whole, under the temporary folder's rules: the
+    // user's own entries only, links removed as links and never followed.
+    RemovalRules rules;
+    rules.ownEntriesOnly = true;
+    rules.owner = ::geteuid();
+    rules.keepSpecialFiles = true;
+    (void)emptyFolder(m_dataFolder + QStringLiteral("/RecentDocuments"), rules, TopLink::Refuse);
 }
 
 } // namespace velmora

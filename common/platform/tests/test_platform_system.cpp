@@ -241,8 +241,9 @@ TEST(RecentDocuments, ListsBecomeEmptyAndLinksAreNotFollowed)
               "<bookmark href=\"file:///home/u/Relev%C3%A9.ccp\" added=\"2026-01-01T00:00:00Z\"/>\n</xbel>\n");
     writeFile(data + QStringLiteral("/RecentDocuments/Relevé.ccp.desktop"), "[Desktop Entry]\n");
     writeFile(data + QStringLiteral("/RecentDocuments/.caché.desktop"), "[Desktop Entry]\n");
-    writeFile(data + QStringLiteral("/RecentDocuments/sous-dossier/garder"), "x");
+    writeFile(data + QStringLiteral("/RecentDocuments/sous-dossier/c.desktop"), "x");
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/document.odt"), data + QStringLiteral("/RecentDocuments/lien")));
+    ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/RecentDocuments/sous-dossier/vers-ailleurs")));
 
     FreedesktopRecentDocuments(data).clear();
 
@@ -262,7 +263,7 @@ TEST(RecentDocuments, ListsBecomeEmptyAndLinksAreNotFollowed)
         bool kept;
     };
     for (const Expected &row : {Expected{"Relevé.ccp.desktop", false}, Expected{".caché.desktop", false},
-                                Expected{"lien", false}, Expected{"sous-dossier/garder", true}}) {
+                                Expected{"lien", false}, Expected{"sous-dossier", false}, Expected{"", true}}) {
         SCOPED_TRACE(row.path);
         EXPECT_EQ(exists(data + QStringLiteral("/RecentDocuments/") + QString::fromUtf8(row.path)), row.kept);
     }
