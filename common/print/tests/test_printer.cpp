@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -290,6 +291,44 @@ TEST(QtPrinterTest, WritesEveryPageOncePerCopyToPdf)
     EXPECT_EQ(text.count("Page imprimée le 15/01/2005 à 14:07:52"), 3) << text.toStdString();
     EXPECT_EQ(text.count("Dépôt définitif : 12,50 €"), 3) << text.toStdString();
     EXPECT_EQ(text.count("Deuxième page"), 3);
+}
+
+TEST(QtPrinterTest, WordsLieWhereTheirTwipsPlaceThemOnThePage)
+{
+    const QString path = test::scratchRoot() + "/positions.pdf";
+    QFile::remove(path);
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(path);
+    const QRectF printable = device.pageLayout().paintRectPoints();
+    QtPrinter printer(device);
+    struct Word
+    {
+        QString text;
+        double size, x, y; // points, twips, twips
+    } words[] = {{"Repère", 10, 2880, 4320}, {"Coin", 9, 0, 0}, {"Marge", 12, 1440, 10000}};
+    for (const Word &w : words) {
+        printer.setFontSize(w.size);
+        printer.setCurrentX(w.x);
+        printer.setCurrentY(w.y);
+        printer.print(w.text);
+    }
+    ASSERT_TRUE(printer.endDocument());
+
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-bbox", path, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const Word &w : words) {
+        SCOPED_TRACE(w.text.toStdString());
+        const QRegularExpression box(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>%1</word>)re")
+                                         .arg(QRegularExpression::escape(w.text)));
+        const QRegularExpressionMatch found = box.match(html);
+        ASSERT_TRUE(found.hasMatch()) << html.toStdString();
+        // The text's top left corner lies at its position, measured from the printable area.
+        EXPECT_NEAR(found.captured(1).toDouble(), printable.left() + w.x / 20, 1.0);
+        EXPECT_NEAR(found.captured(2).toDouble(), printable.top() + w.y / 20, 1.0);
+    }
 }
 
 TEST(QtPrinterTest, AbandonedJobSendsNothing)

@@ -285,7 +285,7 @@ TEST_F(CipherWindowTest, ChoosingFiles)
         dialogs.answers = {folder.file("Été 2005.cfd")};
         window.button(side.button)->click();
         EXPECT_EQ(side.label->path(), folder.file("Été 2005.cfd"));
-        EXPECT_EQ(side.label->text(), folder.file("Été 2005.cfd"));
+        EXPECT_EQ(side.label->accessibleDescription(), folder.file("Été 2005.cfd"));
         EXPECT_TRUE(window.button(side.display)->isEnabled());
 
         dialogs.answers = {std::nullopt};
