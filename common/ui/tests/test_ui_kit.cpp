@@ -1,6 +1,7 @@
 // The suite's UI kit: real message boxes as a user sees them (French buttons, icon, default and
 // escape buttons), dialog filters, twips, the banner and the French translations.
 #include "FileDialogs.h"
+#include "FileFixtures.h"
 #include "MessageBoxes.h"
 #include "SuiteApplication.h"
 #include "SuiteIdentity.h"
@@ -10,6 +11,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +99,72 @@ TEST(FileDialogs, ClassicFiltersBecomeQtFilters)
     EXPECT_EQ(qtFilter(""), "");
     EXPECT_EQ(FileDialogFlags::Open, 6148u);
     EXPECT_EQ(FileDialogFlags::Save, 34818u);
+}
+
+// The real dialogs behind the seam, once per kind: what they open on, which filter is chosen, what
+// an acceptance gives and what a cancellation gives.
+TEST(FileDialogs, RealDialogsOpenOnTheRequestAndAnswerIt)
+{
+    const QString folder = test::freshFolder("dialogs", "Mes fichiers é");
+    test::writeFile(folder + "/Relevé.cfd");
+    const QString filter = "Fichiers texte (*.txt)|*.txt|Fichiers chiffrés (*.cfd)|*.cfd|Tous les fichiers (*.*)|*.*";
+    enum Kind { Open, Save, Folder };
+    struct Case
+    {
+        const char *name;
+        Kind kind;
+        int filterIndex;
+        QString initialName;
+        QString selectedFilter;
+        bool accept;
+        std::optional<QString> answer;
+    } cases[] = {
+        {"open, second filter", Open, 2, "Relevé.cfd", "Fichiers chiffrés (*.cfd)", true, folder + "/Relevé.cfd"},
+        {"open cancelled", Open, 1, "Relevé.cfd", "Fichiers texte (*.txt)", false, std::nullopt},
+        {"save, third filter", Save, 3, "Nouveau.cfd", "Tous les fichiers (*.*)", true, folder + "/Nouveau.cfd"},
+        {"save cancelled", Save, 2, "Nouveau.cfd", "Fichiers chiffrés (*.cfd)", false, std::nullopt},
+        {"folder", Folder, 0, {}, {}, true, folder},
+        {"folder cancelled", Folder, 0, {}, {}, false, std::nullopt},
+    };
+    QtFileDialogs dialogs;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_EQ(dialog->windowTitle(), "Titre é");
+            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
+            if (c.kind != Folder) {
+                EXPECT_EQ(dialog->selectedNameFilter(), c.selectedFilter);
+                ASSERT_EQ(dialog->selectedFiles().size(), 1);
+                EXPECT_EQ(QFileInfo(dialog->selectedFiles().first()).fileName(), c.initialName);
+            }
+            if (c.accept)
+                static_cast<QDialog *>(dialog)->accept();
+            else
+                dialog->reject();
+        });
+        FileDialogRequest request{"Titre é", filter, c.filterIndex, c.initialName, folder,
+                                  c.kind == Open ? FileDialogFlags::Open : FileDialogFlags::Save};
+        std::optional<QString> answer;
+        switch (c.kind) {
+        case Open:
+            answer = dialogs.openFile(nullptr, request);
+            break;
+        case Save:
+            answer = dialogs.saveFile(nullptr, request);
+            break;
+        case Folder:
+            answer = dialogs.browseForFolder(nullptr, "Titre é", folder);
+            break;
+        }
+        EXPECT_TRUE(seen);
+        ASSERT_EQ(answer.has_value(), c.answer.has_value());
+        if (answer)
+            EXPECT_EQ(*answer, *c.answer);
+    }
 }
 
 TEST(UiKit, TwipsBannerAndTranslations)
