@@ -35,6 +35,7 @@ TEST(ModuleCatalogue, OnlyExecutableModulesAreListedInNameOrderIgnoringCase)
     folder.addModule("Éditeur.exe");
     folder.addModule("DxDiagRun.exe");
     folder.addModule("dxcheck.exe");
+    folder.addModule("Outil v1.2.exe");
     folder.addFile("lisezmoi.txt");
     folder.addFile("module.exe.bak");
     folder.addFile("exe");
@@ -44,7 +45,7 @@ TEST(ModuleCatalogue, OnlyExecutableModulesAreListedInNameOrderIgnoringCase)
     ASSERT_TRUE(catalogue.bindModulesFolder());
     ASSERT_TRUE(catalogue.BuildModuleList());
     EXPECT_EQ(texts(catalogue),
-              QStringList({"agenda", "Compte courant", "dxcheck", "DxDiagRun", "Éditeur", "zèbre"}));
+              QStringList({"agenda", "Compte courant", "dxcheck", "DxDiagRun", "Éditeur", "Outil v1.2", "zèbre"}));
     EXPECT_EQ(catalogue.modulesFolder(), folder.modules());
 }
 

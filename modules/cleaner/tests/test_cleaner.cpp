@@ -22,9 +22,13 @@
 #include "FileFixtures.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace velmora;
@@ -84,6 +88,48 @@ private:
     QProcess m_process;
 };
 
+// A program that maps one file and closes its descriptor: the file is in use through the mapping
+// alone until the program is ended.
+class FileMapper
+{
+public:
+    explicit FileMapper(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            // Only system calls from here on: the child of a threaded program.
+            const int fd = ::open(name.constData(), O_RDONLY);
+            void *mapped = fd >= 0 ? ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+            if (fd >= 0)
+                ::close(fd);
+            const char answer = mapped != MAP_FAILED ? 'y' : 'n';
+            (void)!::write(ready[1], &answer, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char answer = 'n';
+        m_mapped = m_child > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~FileMapper()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+    [[nodiscard]] bool mapped() const { return m_mapped; }
+
+private:
+    pid_t m_child = -1;
+    bool m_mapped = false;
+};
+
 void makeSocket(const QString &path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -141,16 +187,10 @@ TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
     writeFile(temp + QStringLiteral("/tenu/ouvert.txt"));
     writeFile(temp + QStringLiteral("/tenu/libre.txt"));
     FileHolder holder(temp + QStringLiteral("/tenu/ouvert.txt"));
-
-    const bool root_ = ::geteuid() == 0;
-    if (root_) {
-        writeFile(temp + QStringLiteral("/autrui.txt"));
-        writeFile(temp + QStringLiteral("/dossier autrui/mien.txt"));
-        ASSERT_EQ(::chown(QFile::encodeName(temp + QStringLiteral("/autrui.txt")).constData(), OtherUser, OtherUser), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(temp + QStringLiteral("/dossier autrui")).constData(), OtherUser, OtherUser), 0);
-        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/cible.txt"), temp + QStringLiteral("/lien autrui")));
-        ASSERT_EQ(::lchown(QFile::encodeName(temp + QStringLiteral("/lien autrui")).constData(), OtherUser, OtherUser), 0);
-    }
+    writeFile(temp + QStringLiteral("/mappé/bibliothèque.so"), QByteArray(8192, 'x'));
+    writeFile(temp + QStringLiteral("/mappé/libre.so"), QByteArray(8192, 'x'));
+    FileMapper mapper(temp + QStringLiteral("/mappé/bibliothèque.so"));
+    ASSERT_TRUE(mapper.mapped());
 
     cleanTemporaryFolder(ScratchTempFolder(temp));
 
@@ -171,13 +211,37 @@ TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
         {"systemd-private-0123-service/tmp/f", true},
         {"tenu/ouvert.txt", true},
         {"tenu/libre.txt", false},
+        {"mappé/bibliothèque.so", true},
+        {"mappé/libre.so", false},
     });
-    if (root_) {
-        expectKept(temp, {{"autrui.txt", true}, {"dossier autrui/mien.txt", true}, {"lien autrui", true}});
-    }
     EXPECT_TRUE(QFileInfo(temp).isDir()) << "the temporary folder itself stays";
     EXPECT_EQ(readFile(outside + QStringLiteral("/cible.txt")), "à garder");
     EXPECT_EQ(readFile(outside + QStringLiteral("/dossier/dedans.txt")), "à garder aussi");
+}
+
+TEST(TemporaryFolder, EntriesOfAnotherUserStayWhenRunAsRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving entries to another user needs root: not checked in this run";
+    const QString root = freshFolder(QStringLiteral("other-user"));
+    const QString temp = root + QStringLiteral("/tmp");
+    const QString outside = root + QStringLiteral("/outside");
+    writeFile(outside + QStringLiteral("/cible.txt"), "à garder");
+    writeFile(temp + QStringLiteral("/mien.txt"));
+    writeFile(temp + QStringLiteral("/autrui.txt"));
+    writeFile(temp + QStringLiteral("/dossier autrui/mien.txt"));
+    ASSERT_EQ(::chown(QFile::encodeName(temp + QStringLiteral("/autrui.txt")).constData(), OtherUser, OtherUser), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(temp + QStringLiteral("/dossier autrui")).constData(), OtherUser, OtherUser), 0);
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/cible.txt"), temp + QStringLiteral("/lien autrui")));
+    ASSERT_EQ(::lchown(QFile::encodeName(temp + QStringLiteral("/lien autrui")).constData(), OtherUser, OtherUser), 0);
+
+    cleanTemporaryFolder(ScratchTempFolder(temp));
+
+    expectKept(temp, {{"mien.txt", false},
+                      {"autrui.txt", true},
+                      {"dossier autrui/mien.txt", true},
+                      {"lien autrui", true}});
+    EXPECT_EQ(readFile(outside + QStringLiteral("/cible.txt")), "à garder");
 }
 
 TEST(TemporaryFolder, ExistsAgainEmptyAfterTheRun)
