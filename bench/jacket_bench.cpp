@@ -140,7 +140,6 @@ int main(int argc, char *argv[])
 
     std::vector<double> copies, dds;
     bool failed = false;
-    int keptAlive = 0;
     for (int round = 0; round < Rounds && !failed; ++round) {
         dds.push_back(timed(dd, [&] {
             return QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=") + source, QStringLiteral("of=") + dd,
@@ -148,10 +147,7 @@ int main(int argc, char *argv[])
                                                             QStringLiteral("status=none")}) == 0;
         }));
         copies.push_back(timed(copied, [&] {
-            return velmora::jacket::Copie(source, copied, [&] {
-                ++keptAlive;
-                QCoreApplication::processEvents();
-            });
+            return velmora::jacket::Copie(source, copied, [] { QCoreApplication::processEvents(); });
         }));
         failed = dds.back() < 0 || copies.back() < 0;
     }
@@ -163,6 +159,13 @@ int main(int argc, char *argv[])
     if (failed) {
         std::fprintf(stderr, "jacket bench: a copy failed\n");
         return 1;
+    }
+    // CoverSmith creates "Mes jaquettes" in the documents folder at start: it starts in a home of
+    // its own here, not in the home of whoever runs the benchmarks.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/velmora-bench-jacket-home-XXXXXX"));
+    if (home.isValid()) {
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
     }
     const double ddSeconds = *std::min_element(dds.begin(), dds.end());
     const double copySeconds = *std::min_element(copies.begin(), copies.end());
