@@ -3,12 +3,12 @@
 #include "CoverPicture.h"
 #include "DesktopServices.h"
 #include "FileDialogs.h"
+#include "FilmFile.h"
 #include "FitPicture.h"
 #include "FolderLabel.h"
 #include "FrenchCapitals.h"
 #include "ImageBox.h"
 #include "JacketCommand.h"
-#include "FilmFile.h"
 #include "JacketName.h"
 #include "LinkLabel.h"
 #include "MessageBoxes.h"
@@ -32,7 +32,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 
 namespace velmora::jacket {
 
