@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 #ifdef VELMORA_BENCH_SHOW_DRIVEOPEN
     velmora::initSuiteApplication(app, QStringLiteral("DriveOpen"));
     velmora::LinuxMountedDrives drives;
-    velmora::driveopen::SystemProgramStarter programs;
+    velmora::SystemProgramStarter programs;
     velmora::driveopen::Fenêtre window({drives, programs}, QDir::currentPath(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 #else
     velmora::initSuiteApplication(app, QStringLiteral("KeyFeeder"));

@@ -1,5 +1,7 @@
 #include "DesktopServices.h"
 
+#include "FileManagerStart.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -15,7 +17,8 @@ bool SystemDesktopServices::openAddress(const QString &address)
 
 bool SystemDesktopServices::openFolder(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    SystemProgramStarter programs;
+    return openInFileManager(programs, qEnvironmentVariable("XDG_CURRENT_DESKTOP"), path).has_value();
 }
 
 } // namespace velmora

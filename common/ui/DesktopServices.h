@@ -1,6 +1,7 @@
 #pragma once
-// The seam for what the desktop opens on a program's behalf: a web address in the user's browser,
-// a folder in the user's file manager.
+// The seam for what the desktop opens on a program's behalf: a web address (http or https only) in
+// the user's browser, a folder in the desktop's file manager (FileManagerStart: no shell, the folder
+// as one argument).
 #include <QString>
 
 namespace velmora {

@@ -18,11 +18,10 @@ class QPushButton;
 
 namespace velmora {
 class MountedDrives;
+class ProgramStarter;
 } // namespace velmora
 
 namespace velmora::driveopen {
-
-class ProgramStarter;
 
 // The drop-down of the drives; it asks for a fresh list before it drops down.
 class DriveComboBox : public QComboBox

@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, QStringLiteral("DriveOpen"));
     velmora::LinuxMountedDrives drives;
-    velmora::driveopen::SystemProgramStarter programs;
+    velmora::SystemProgramStarter programs;
     velmora::driveopen::Fenêtre window({drives, programs}, QDir::currentPath(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     window.show();
     return app.exec();

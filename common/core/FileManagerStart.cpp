@@ -4,7 +4,7 @@
 
 #include <QProcess>
 
-namespace velmora::driveopen {
+namespace velmora {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::optional<StartedFileManager> openInFileManager(ProgramStarter &starter, con
     return std::nullopt;
 }
 
-} // namespace velmora::driveopen
+} // namespace velmora

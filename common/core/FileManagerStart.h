@@ -1,13 +1,14 @@
 #pragma once
-// How DriveOpen opens a drive: the desktop's file manager started on the drive's mount point as a
-// plain process (no shell, so a mount point with blanks or shell characters travels as one
-// argument), without waiting. The file managers of the running desktop come first, then the user's
-// default through xdg-open, then the other desktops' file managers; the first one found starts.
+// How a folder is opened in the desktop's file manager (DriveOpen on a drive's mount point,
+// CoverSmith on a jacket destination): the file manager is started as a plain process (no shell, so
+// a folder with blanks or shell characters travels as one argument), without waiting. The file
+// managers of the running desktop come first, then the user's default through xdg-open, then the
+// other desktops' file managers; the first one found starts.
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-namespace velmora::driveopen {
+namespace velmora {
 
 // The seam for starting programs: the system's in the program, a scripted one in tests.
 class ProgramStarter
@@ -42,4 +43,4 @@ struct StartedFileManager
 [[nodiscard]] std::optional<StartedFileManager> openInFileManager(ProgramStarter &starter, const QString &currentDesktop,
                                                                   const QString &folder);
 
-} // namespace velmora::driveopen
+} // namespace velmora

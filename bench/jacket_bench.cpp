@@ -1,0 +1,180 @@
+// The jacket picture copy against `dd bs=1M conv=fsync`: a 100 MB file, in the page cache, copied
+// onto the disk of the temporary folder by Copie (which flushes its result before it renames it
+// into place) and by dd in turn, seven rounds in one run; each figure takes the quickest round, and
+// the figure is dd's time over Copie's. Copie runs as in the window, its keep-alive called on its
+// time budget.
+//
+// The same source, built with VELMORA_BENCH_SHOW_COVERSMITH, is CoverSmith's start as its program
+// runs it (suite set-up, window built and shown, then the program ends), timed beside the bare Qt
+// program.
+#ifdef VELMORA_BENCH_SHOW_COVERSMITH
+
+#include "DesktopServices.h"
+#include "FileDialogs.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "SuiteApplication.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    velmora::initSuiteApplication(app, velmora::jacket::ProgramTitle);
+    velmora::QtMessageBoxes messages;
+    velmora::QtFileDialogs dialogs;
+    velmora::SystemDesktopServices desktop;
+    velmora::jacket::MainWindow window({messages, dialogs, desktop});
+    window.show();
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+#else
+
+#include "BenchSupport.h"
+#include "Copie.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+using velmora::bench::median;
+using velmora::bench::runMilliseconds;
+
+namespace {
+
+constexpr qint64 FileSize = 100 * 1000 * 1000;
+constexpr int Rounds = 7;
+
+bool writeSource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    quint64 state = 0x9E3779B97F4A7C15ull;
+    for (qint64 written = 0; written < FileSize; written += block.size()) {
+        for (char &c : block) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            c = char(state >> 24);
+        }
+        const qint64 size = std::min<qint64>(block.size(), FileSize - written);
+        if (file.write(block.constData(), size) != size)
+            return false;
+    }
+    return true;
+}
+
+bool sameContents(const QString &first, const QString &second)
+{
+    QFile a(first), b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd())
+        if (a.read(1 << 20) != b.read(1 << 20))
+            return false;
+    return true;
+}
+
+// Seconds for one copy on a settled system (earlier writes on disk, the former copy gone); negative
+// when it failed.
+template<typename Work>
+double timed(const QString &output, Work work)
+{
+    QFile::remove(output);
+    ::sync();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = work();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return ok ? seconds : -1;
+}
+
+void startup()
+{
+    const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
+    const QString coverSmith = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_CoverSmith");
+    runMilliseconds(bare); // into the page cache
+    runMilliseconds(coverSmith);
+    std::vector<double> bareTimes, coverSmithTimes;
+    for (int round = 0; round < 31; ++round) {
+        bareTimes.push_back(runMilliseconds(bare));
+        coverSmithTimes.push_back(runMilliseconds(coverSmith));
+    }
+    const double b = median(bareTimes);
+    const double c = median(coverSmithTimes);
+    std::printf("coversmith_bare_qt_startup_ms: %.1f\n", b);
+    std::printf("startup_ms_CoverSmith: %.1f\n", c);
+    std::printf("module_startup_vs_bare_qt_CoverSmith: %.2f\n", c / b);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/velmora-bench-jacket-XXXXXX"));
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "jacket bench: no temporary folder\n");
+        return 1;
+    }
+    const QString source = folder.filePath(QStringLiteral("affiche source.jpg"));
+    const QString copied = folder.filePath(QStringLiteral("Jaquette.jpg"));
+    const QString dd = folder.filePath(QStringLiteral("dd.jpg"));
+    if (!writeSource(source)) {
+        std::fprintf(stderr, "jacket bench: cannot write %s\n", qPrintable(source));
+        return 1;
+    }
+    sameContents(source, source); // into the page cache
+
+    std::vector<double> copies, dds;
+    bool failed = false;
+    for (int round = 0; round < Rounds && !failed; ++round) {
+        dds.push_back(timed(dd, [&] {
+            return QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=") + source, QStringLiteral("of=") + dd,
+                                                            QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"),
+                                                            QStringLiteral("status=none")}) == 0;
+        }));
+        copies.push_back(timed(copied, [&] {
+            return velmora::jacket::Copie(source, copied, [] { QCoreApplication::processEvents(); });
+        }));
+        failed = dds.back() < 0 || copies.back() < 0;
+    }
+    if (!failed && !sameContents(source, copied)) {
+        std::fprintf(stderr, "jacket bench: the copy differs from the source\n");
+        failed = true;
+    }
+    folder.remove();
+    if (failed) {
+        std::fprintf(stderr, "jacket bench: a copy failed\n");
+        return 1;
+    }
+    // CoverSmith creates "Mes jaquettes" in the documents folder at start: it starts in a home of
+    // its own here, not in the home of whoever runs the benchmarks.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/velmora-bench-jacket-home-XXXXXX"));
+    if (home.isValid()) {
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    }
+    const double ddSeconds = *std::min_element(dds.begin(), dds.end());
+    const double copySeconds = *std::min_element(copies.begin(), copies.end());
+    std::printf("coversmith_copy_100mb_vs_dd: %.2f\n", ddSeconds / copySeconds);
+    std::printf("coversmith_copy_mb_per_s: %.0f\n", double(FileSize) / 1e6 / copySeconds);
+    std::printf("coversmith_dd_mb_per_s: %.0f\n", double(FileSize) / 1e6 / ddSeconds);
+    std::fflush(stdout);
+    startup();
+    return 0;
+}
+
+#endif

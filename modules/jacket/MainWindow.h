@@ -1,0 +1,117 @@
+#pragma once
+// MainWindow, the jacket creator's one window.
+//
+// The user fills in the nine fields of a jacket (JacketRecord), chooses its cover picture (ImageBox,
+// by a double click or Enter in the distributor's field) and a destination folder (FolderLabel: the
+// default "Mes jaquettes" of SpecialFolders, the folder browser, or the folder of an opened jacket),
+// then writes the jacket with JacketCommand. Enter walks the fields in a fixed chain and never leaves
+// a line break in the summary. The create and convert commands are enabled exactly while the title
+// holds text. A jacket is either new or opened (JacketState): an opened one is written back into
+// its own .film file (FilmFile). Message boxes, file dialogs, the folder browser, the file manager
+// and the web links go through the suite's seams.
+#include "JacketRecord.h"
+#include "JacketState.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velmora {
+class DesktopServices;
+class FileDialogs;
+class MessageBoxes;
+enum class MessageIcon;
+} // namespace velmora
+
+namespace velmora::jacket {
+
+class FolderLabel;
+class ImageBox;
+class LinkLabel;
+
+inline const QString ProgramTitle = QStringLiteral("CoverSmith");
+inline const QString MovieCoversAddress = QStringLiteral("https://moviecovers.example/");
+inline const QString EncyFilmAddress = QStringLiteral("https://www.encyfilm.example/jaquettes.html");
+
+// The 37 genres and 97 nationalities offered by the two lists, in their order.
+[[nodiscard]] const QStringList &genreList();
+[[nodiscard]] const QStringList &nationalityList();
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        MessageBoxes &messages;
+        FileDialogs &dialogs;
+        DesktopServices &desktop;
+    };
+
+    explicit MainWindow(Services services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    [[nodiscard]] const JacketState &state() const { return m_state; }
+    [[nodiscard]] QString destinationFolder() const;
+    [[nodiscard]] JacketRecord record() const;
+    void setRecord(const JacketRecord &record);
+    [[nodiscard]] QAction *action(const QString &name) const;
+    [[nodiscard]] QMenu *menu(const QString &name) const;
+    [[nodiscard]] ImageBox *imageBox() const { return m_iImage; }
+
+    // The commands, as their buttons, menu items and keys run them.
+    void newJacket();
+    void openJacket();
+    void openJacketFile(const QString &path);
+    void createJacket();
+    void convertTitle();
+    void choosePicture();
+    void browseForDestination();
+    void resetDestination();
+    void openDestination();
+    void openMovieCovers();
+    void openEncyFilm();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildMenus();
+    void applyEnablingRule();
+    void showPicture(const QImage &picture);
+    void showPlaceholder();
+    void setDestinationFolder(const QString &folder);
+    void message(const QString &text, MessageIcon icon);
+
+    Services m_services;
+    JacketState m_state;
+    bool m_busy = false;
+
+    FolderLabel *m_lDestFolder;
+    QLineEdit *m_tbTitle;
+    QLineEdit *m_tbDirectors;
+    QLineEdit *m_tbYear;
+    QComboBox *m_cbGenres;
+    QLineEdit *m_tbDuration;
+    QComboBox *m_cbNationalities;
+    QLineEdit *m_tbActors;
+    QPlainTextEdit *m_tbSummary;
+    QLineEdit *m_tbDistributor;
+    ImageBox *m_iImage;
+    LinkLabel *m_lMovieCoversLink;
+    QPushButton *m_bCreateJacket;
+    QPushButton *m_bConvertJacketTitle;
+    QMenu *m_miEdit = nullptr;
+    QAction *m_miCreateJacket = nullptr;
+    // The fields that Enter leaves, each with where the focus goes next.
+    QList<QPair<QWidget *, QWidget *>> m_enterChain;
+};
+
+} // namespace velmora::jacket
