@@ -30,7 +30,9 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
 
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    // The tooltip gives a caption that its narrow column cuts.
+    if (orientation != Qt::Horizontal ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole))
         return {};
     switch (section) {
     case 0:

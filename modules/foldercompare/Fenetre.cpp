@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -194,7 +195,9 @@ void Fenêtre::buildSide(Side &side, const QString &caption, const QRect &frame,
     side.text->setReadOnly(true);
     side.text->setLineWrapMode(QPlainTextEdit::NoWrap);
     side.text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    side.text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    side.text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Both lines of the summary show above the scroll bar.
+    side.text->document()->setDocumentMargin(2);
     side.text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
     side.model = new EntryListModel(this);

@@ -79,7 +79,7 @@ void FolderTree::showFolder(const QByteArray &root, const QByteArray &folder)
     m_currentItem->addChildren(items);
     m_currentItem->setExpanded(true);
     setCurrentItem(m_currentItem);
-    scrollToItem(m_currentItem, QAbstractItemView::PositionAtTop);
+    scrollToItem(m_currentItem, QAbstractItemView::PositionAtCenter);
 }
 
 void FolderTree::keyPressEvent(QKeyEvent *event)

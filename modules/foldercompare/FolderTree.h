@@ -26,6 +26,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Folders are shown by their indentation and icons alone: no expand arrows, which would offer
+    // to fold a tree that always shows the path to the current folder.
+    void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
 
 private:
     void open(QTreeWidgetItem *item);
