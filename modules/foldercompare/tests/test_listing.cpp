@@ -4,6 +4,7 @@
 #include "FolderListing.h"
 #include "ListBuilder.h"
 #include "ListingFixtures.h"
+#include "RegionalText.h"
 
 #include <QSignalSpy>
 
@@ -187,4 +188,22 @@ TEST(EntryListModel, RowsArriveInBatchesAnnouncedOnce)
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), headers[c]);
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(EntryTexts, SameTextsAsTheSuitesDateTimeTextUnderSeveralLocales)
+{
+    const QLocale before;
+    for (const QLocale &locale : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        EntryTexts texts;
+        for (const QDateTime &moment : {at(2005, 3, 25, 14, 7, 52), at(2005, 3, 2, 0, 0, 0), at(1999, 12, 31, 23, 59, 59),
+                                        at(2024, 7, 1, 9, 5, 3), at(2024, 7, 1, 0, 0, 1)}) {
+            const time_t seconds = moment.toSecsSinceEpoch();
+            EXPECT_EQ(texts.dateText(seconds), velmora::dateTimeText(QDateTime::fromSecsSinceEpoch(seconds)))
+                << locale.name().toStdString();
+        }
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(EntryTexts::sizeText(3LL << 31), "6442450944");
 }
