@@ -9,6 +9,7 @@
 #include "Twips.h"
 #include "WidgetChecks.h"
 
+#include <QSignalSpy>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -469,4 +470,21 @@ TEST_F(FolderLensWindow, PrintsThroughThePrinterSelection)
     ASSERT_EQ(printers.jobs.size(), 2);
     EXPECT_EQ(printers.jobs[1]->pages.size(), 2);
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(FolderLensWindow, RowsGoInOncePerPassOfTheEventLoopNotOncePerFile)
+{
+    // A view, and a screen reader following it, hears of each insertion of rows: a list of
+    // thousands of files must arrive in a few insertions.
+    for (int i = 0; i < 3000; ++i)
+        velmora::folderlens::test::makeFile(root + QString("/un/f%1").arg(i, 4, 10, QChar('0')), 1, at(2005, 3, 1));
+    auto w = open(root + "/un");
+    w->yieldBudgetMs = 20;
+    int passes = 0;
+    w->yieldToEvents = [&] { ++passes; };
+    QSignalSpy insertions(w->side(1).model, &QAbstractItemModel::rowsInserted);
+    w->bCreateList_Click(1);
+    EXPECT_EQ(w->side(1).model->rowCount(), 3002);
+    EXPECT_GE(passes, 1);
+    EXPECT_EQ(insertions.size(), passes);
 }
