@@ -2,8 +2,11 @@
 // matter, and agreement with the plain procedure that measures the whole text on many texts), and
 // the pages read back through the recording printer.
 #include "ListingPrintout.h"
+#include "FileFixtures.h"
+#include "QtPrinter.h"
 #include "RecordingPrinter.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -172,4 +175,27 @@ TEST(ListingPrintout, FailingPrinterAbandonsTheJob)
     printer.endResult = false;
     EXPECT_FALSE(printListings(printer, {{folderSummary("/", 0), {}}}, [] { return Moment; }));
     EXPECT_TRUE(record->abandoned);
+}
+
+TEST(ListingPrintout, BothListsOnAPdfFile)
+{
+    const QString path = velmora::test::freshFolder("impression", "pdf") + "/Listes é.pdf";
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(path);
+    QtPrinter printer(device);
+    const ListSection first{folderSummary("/home/marie/Été 2005", 1), {{"plage.jpg", "20480", "02/03/2005 18:40:11"}}};
+    const ListSection second{folderSummary("/média/clé", 0), {}};
+    ASSERT_TRUE(printListings(printer, {first, second}, [] { return Moment; }));
+
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Page imprimée le 25/03/2005 à 14:07:52 par Velmora Kestrel")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("Liste des fichiers du répertoire : /home/marie/Été 2005"));
+    EXPECT_TRUE(pages[0].contains("plage.jpg (Taille : 20480 octets | Date de modification : 02/03/2005 18:40:11)"));
+    EXPECT_TRUE(pages[1].contains("Page imprimée le 25/03/2005"));
+    EXPECT_TRUE(pages[1].contains("Nombre de fichiers : 0"));
 }
