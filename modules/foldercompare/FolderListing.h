@@ -4,8 +4,8 @@
 //
 // Names are kept as the bytes the file system gives, so that a name that is not UTF-8 still
 // reaches its file, beside the text a user reads: the name decoded as UTF-8, where a byte that is
-// not UTF-8 and a control character (a line break, a tab...) both read as U+FFFD, so that a listed
-// name always stays on one line of a list, an export or a printout.
+// not UTF-8, a control character (a line break, a tab...) and a line separator all read as
+// U+FFFD, so that a listed name always stays on one line of a list, an export or a printout.
 //
 // Order: the user's locale, ignoring case, and the exact bytes when two names compare equal, so
 // that both sides sort alike whatever order the file system returns.

@@ -72,6 +72,7 @@ TEST(FolderListing, NamesThatAreNotPlainTextStayOnOneLineAndStillReachTheirFile)
         {"deux\nlignes", QString("deux") + QChar::ReplacementCharacter + "lignes"},
         {QByteArray("latin\xe9", 6), QString("latin") + QChar::ReplacementCharacter},
         {"tab\there", QString("tab") + QChar::ReplacementCharacter + "here"},
+        {"par\xe2\x80\xa8ligne", QString("par") + QChar::ReplacementCharacter + "ligne"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FolderListing::displayText(c.raw), c.text) << c.raw.constData();
