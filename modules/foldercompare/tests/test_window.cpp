@@ -188,7 +188,16 @@ TEST_F(FolderLensWindow, WhatAUserSees)
     makeFile(root + "/un/un nom de fichier assez long pour la colonne.txt", 20480, at(2005, 3, 2, 18, 40, 11));
     auto w = open(root + "/un");
     w->bCreateList_Click(1);
+    bool shot = false;
+    w->yieldToEvents = [&] {
+        if (shot)
+            return;
+        shot = true;
+        velmora::test::saveScreenshot(w.get(), "folderlens-building");
+        EXPECT_TRUE(velmora::test::captionsCutOff(w.get()).isEmpty());
+    };
     w->bCreateList_Click(2);
+    EXPECT_TRUE(shot);
     const QString path = velmora::test::saveScreenshot(w.get(), "folderlens");
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_TRUE(velmora::test::captionsCutOff(w.get()).isEmpty()) << velmora::test::captionsCutOff(w.get()).join(", ").toStdString();
