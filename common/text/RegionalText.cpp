@@ -121,10 +121,15 @@ QString shortDateText(const QDate &date)
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
+QString longTimeFormat(const QLocale &locale)
+{
+    return timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+}
+
 QString longTimeText(const QTime &time)
 {
     const QLocale locale;
-    return locale.toString(time, timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
+    return locale.toString(time, longTimeFormat(locale));
 }
 
 QString dateTimeText(const QDateTime &dateTime)

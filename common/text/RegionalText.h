@@ -34,6 +34,8 @@ void applyRegionalDefault();
 // Hours, minutes and seconds in the locale's long time layout, without its time-zone field
 // ("14:07:52" under French settings).
 [[nodiscard]] QString longTimeText(const QTime &time);
+// The layout longTimeText() applies, for callers that format many times in a row.
+[[nodiscard]] QString longTimeFormat(const QLocale &locale = QLocale());
 // Short date, a blank, long time; the date alone when the time is 00:00:00 (to the second).
 [[nodiscard]] QString dateTimeText(const QDateTime &dateTime);
 

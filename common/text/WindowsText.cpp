@@ -77,6 +77,36 @@ std::optional<QByteArray> toWindows1252(const QString &text, qsizetype *badIndex
     return out;
 }
 
+QByteArray toWindows1252Lossy(const QString &text)
+{
+    thread_local Converter encoder(CodePage, Utf16);
+    const iconv_t cd = encoder.handle();
+
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *input = const_cast<char *>(reinterpret_cast<const char *>(text.utf16()));
+    const char *const inputStart = input;
+    std::size_t inputLeft = std::size_t(text.size()) * 2;
+    char *output = out.data();
+    std::size_t outputLeft = std::size_t(out.size());
+
+    while (inputLeft > 0) {
+        if (iconv(cd, &input, &inputLeft, &output, &outputLeft) != std::size_t(-1))
+            break;
+        const qsizetype index = (input - inputStart) / 2;
+        const QChar c = text.at(index);
+        const bool unassigned = isUnassignedByte(c.unicode());
+        const bool pair = c.isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate();
+        *output++ = unassigned ? char(c.unicode()) : '?';
+        --outputLeft;
+        const std::size_t skipped = pair ? 4 : 2;
+        input += skipped;
+        inputLeft -= skipped;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.truncate(output - out.data());
+    return out;
+}
+
 QString fromWindows1252(const QByteArray &bytes)
 {
     thread_local Converter decoder(Utf16, CodePage);

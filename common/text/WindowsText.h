@@ -21,6 +21,9 @@ namespace velmora {
 // the first such character (the first code unit of a surrogate pair).
 [[nodiscard]] std::optional<QByteArray> toWindows1252(const QString &text, qsizetype *badIndex = nullptr);
 [[nodiscard]] QString fromWindows1252(const QByteArray &bytes);
+// For texts a person reads (exported listings): a character the code page lacks is written as '?'
+// (a character outside the 16-bit range, a surrogate pair, as one '?').
+[[nodiscard]] QByteArray toWindows1252Lossy(const QString &text);
 
 // Every line followed by CR LF, the last one too.
 [[nodiscard]] QByteArray joinCrLf(const QList<QByteArray> &lines);

@@ -105,6 +105,33 @@ TEST(Windows1252, ConverterRecoversAfterARefusal)
     EXPECT_EQ(toWindows1252(QString::fromUtf8("é€")), QByteArray("\xE9\x80"));
 }
 
+TEST(Windows1252, LossyFormWritesAQuestionMarkForEachMissingCharacter)
+{
+    struct Case
+    {
+        const char *what;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"all in the code page", QString::fromUtf8("Cœur à 5 €"), "C\x9c" "ur \xe0 5 \x80"},
+        {"missing characters", QString::fromUtf8("日本 ok"), "?? ok"},
+        {"one for a surrogate pair", QString::fromUtf8("a😀b"), "a?b"},
+        {"a lone surrogate at the end", QString("x") + QChar(0xD800), "x?"},
+        {"unassigned bytes stand for themselves", QString(QChar(0x81)) + QChar(0xFFFD), "\x81?"},
+        {"empty", QString(), QByteArray()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(toWindows1252Lossy(c.text), c.bytes) << c.what;
+    // Long texts with many missing characters convert in one pass.
+    QString many;
+    QByteArray expected;
+    for (int i = 0; i < 100000; ++i) {
+        many += i % 2 ? QChar(u'a') : QChar(0x65E5);
+        expected += i % 2 ? 'a' : '?';
+    }
+    EXPECT_EQ(toWindows1252Lossy(many), expected);
+}
+
 TEST(CrLfLines, SplitAcceptsEveryLineEnd)
 {
     const struct

@@ -1,0 +1,220 @@
+// FolderLens's figures, measured in this one process with the real window (offscreen without a
+// display): the building of a side's list, from the reading of the folder's names to the last row,
+// for 30,000 files against `find DIR -maxdepth 1 -printf '%s %T@ %f\n'` run in turns with it, and
+// for 100,000 files against 10,000; the printing of 10,000 entries to a PDF file against 1,000; the
+// export of 30,000 entries. Each time is the quickest of its runs.
+#include "BenchSupport.h"
+#include "Fenetre.h"
+#include "FileDialogs.h"
+#include "ListingExport.h"
+#include "ListingPrintout.h"
+#include "MessageBoxes.h"
+#include "MountedDrives.h"
+#include "PrinterSelection.h"
+#include "QtPrinter.h"
+#include "RecordingPrinter.h"
+#include "RegionalText.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace velmora;
+using namespace velmora::folderlens;
+
+namespace {
+
+class RootOnly final : public MountedDrives
+{
+public:
+    QList<MountedDrive> drives() override { return {{QStringLiteral("/"), {}, {}}}; }
+};
+
+class NoMessages final : public MessageBoxes
+{
+public:
+    MessageAnswer show(QWidget *, const MessageRequest &request) override { return request.defaultButton; }
+};
+
+class NoDialogs final : public FileDialogs
+{
+public:
+    std::optional<QString> openFile(QWidget *, const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> saveFile(QWidget *, const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> browseForFolder(QWidget *, const QString &, const QString &) override { return std::nullopt; }
+};
+
+class NoPrinterDialog final : public PrinterSelection
+{
+public:
+    std::optional<PrinterChoice> choose(QWidget *, const PrinterSelectionRequest &) override { return std::nullopt; }
+};
+
+double quickest(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// A folder of `count` small files with names of varied case and accents and dates over ten years.
+QString makeFolder(const QString &parent, int count)
+{
+    const QString folder = parent + QStringLiteral("/dossier-%1").arg(count);
+    QDir().mkpath(folder);
+    const char *stems[] = {"Rapport", "photo", "Été", "facture", "Zèbre", "archive", "Lettre", "données"};
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1 %2.txt").arg(QString::fromUtf8(stems[i % 8])).arg(i * 7919 % 1000003);
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd < 0) {
+            std::fprintf(stderr, "cannot create %s\n", path.constData());
+            continue;
+        }
+        (void)::ftruncate(fd, i % 50000);
+        ::close(fd);
+        const time_t when = 1104537600 + time_t(i) * 10513;
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ::utimensat(AT_FDCWD, path.constData(), times, 0);
+    }
+    return folder;
+}
+
+// The part of the last building spent reading the names, when the folder became current.
+double lastNamesMs = 0;
+
+double buildMilliseconds(Fenêtre &window, const QString &folder, qsizetype expected)
+{
+    window.button(QStringLiteral("bClearAll"))->click();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    window.folderChange(1, QFile::encodeName(folder));
+    lastNamesMs = double(timer.nsecsElapsed()) / 1e6;
+    window.bCreateList_Click(1);
+    QApplication::processEvents();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (window.side(1).model->rowCount() != expected || !window.button(QStringLiteral("bPrintList1"))->isEnabled())
+        std::fprintf(stderr, "the list of %s was not built whole\n", qPrintable(folder));
+    return ms;
+}
+
+double findMilliseconds(const QString &folder)
+{
+    QByteArray output;
+    const double ms = bench::runMilliseconds(QStringLiteral("find"),
+                                             {folder, QStringLiteral("-maxdepth"), QStringLiteral("1"),
+                                              QStringLiteral("-printf"), QStringLiteral("%s %T@ %f\\n")},
+                                             &output);
+    return ms;
+}
+
+ListSection syntheticSection(int count)
+{
+    ListSection section{folderSummary(QStringLiteral("/home/marie/Mes documents/Photos de vacances"), count), {}};
+    section.entries.reserve(count);
+    for (int i = 0; i < count; ++i)
+        section.entries.append({QStringLiteral("Photo de vacances n° %1 - plage.jpg").arg(i), QString::number(i * 37),
+                                QStringLiteral("25/03/2005 14:07:52")});
+    return section;
+}
+
+double printMilliseconds(const QString &pdf, const ListSection &section)
+{
+    QtPrinterSystem printers;
+    printers.printer().setOutputFormat(QPrinter::PdfFormat);
+    printers.printer().setOutputFileName(pdf);
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<Printer> job = printers.startJob();
+    if (!job || !printListings(*job, {section}))
+        std::fprintf(stderr, "printing to %s failed\n", qPrintable(pdf));
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    applyRegionalDefault();
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 1;
+    const QString small = makeFolder(scratch.path(), 10000);
+    const QString middle = makeFolder(scratch.path(), 30000);
+    const QString large = makeFolder(scratch.path(), 100000);
+
+    RootOnly drives;
+    NoMessages messages;
+    NoDialogs files;
+    NoPrinterDialog printerDialog;
+    RecordingPrinterSystem printers;
+    Fenêtre window({drives, messages, files, printerDialog, printers}, scratch.path());
+    window.show();
+    QApplication::processEvents();
+
+    // 30,000 files, in turns with find.
+    std::vector<double> listTimes, findTimes;
+    buildMilliseconds(window, middle, 30000);
+    findMilliseconds(middle);
+    for (int i = 0; i < 7; ++i) {
+        listTimes.push_back(buildMilliseconds(window, middle, 30000));
+        findTimes.push_back(findMilliseconds(middle));
+    }
+    // The export of the list just built.
+    std::vector<double> exportTimes;
+    const ListSection built{window.side(1).summary, window.side(1).model->entries()};
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!writeExport(scratch.path() + QStringLiteral("/Liste.txt"), {built}, QDateTime::currentDateTime()))
+            std::fprintf(stderr, "the export failed\n");
+        exportTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+
+    std::vector<double> smallTimes, largeTimes, smallNames, largeNames;
+    for (int i = 0; i < 5; ++i) {
+        smallTimes.push_back(buildMilliseconds(window, small, 10000));
+        smallNames.push_back(lastNamesMs);
+    }
+    for (int i = 0; i < 5; ++i) {
+        largeTimes.push_back(buildMilliseconds(window, large, 100000));
+        largeNames.push_back(lastNamesMs);
+    }
+    window.button(QStringLiteral("bClearAll"))->click();
+
+    std::vector<double> print1k, print10k;
+    const ListSection thousand = syntheticSection(1000);
+    const ListSection tenThousand = syntheticSection(10000);
+    for (int i = 0; i < 3; ++i) {
+        print1k.push_back(printMilliseconds(scratch.path() + QStringLiteral("/1k.pdf"), thousand));
+        print10k.push_back(printMilliseconds(scratch.path() + QStringLiteral("/10k.pdf"), tenThousand));
+    }
+
+    const double list30k = quickest(listTimes);
+    const double find30k = quickest(findTimes);
+    std::printf("folderlens_list_30k_ms: %.1f\n", list30k);
+    std::printf("folderlens_find_30k_ms: %.1f\n", find30k);
+    std::printf("folderlens_list_30k_vs_find: %.2f\n", list30k / find30k);
+    std::printf("folderlens_list_10k_ms: %.1f\n", quickest(smallTimes));
+    std::printf("folderlens_list_100k_ms: %.1f\n", quickest(largeTimes));
+    std::printf("folderlens_names_10k_ms: %.1f\n", quickest(smallNames));
+    std::printf("folderlens_names_100k_ms: %.1f\n", quickest(largeNames));
+    std::printf("folderlens_list_100k_vs_10k: %.2f\n", quickest(largeTimes) / quickest(smallTimes));
+    std::printf("folderlens_print_1k_ms: %.1f\n", quickest(print1k));
+    std::printf("folderlens_print_10k_ms: %.1f\n", quickest(print10k));
+    std::printf("folderlens_print_10k_vs_1k: %.2f\n", quickest(print10k) / quickest(print1k));
+    std::printf("folderlens_export_30k_ms: %.1f\n", quickest(exportTimes));
+    std::fflush(stdout);
+    return 0;
+}

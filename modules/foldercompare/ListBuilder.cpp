@@ -1,0 +1,48 @@
+#include "ListBuilder.h"
+
+#include <sys/stat.h>
+
+namespace velmora::folderlens {
+
+ListBuilder::ListBuilder(FolderListing listing) : m_listing(std::move(listing))
+{
+    const qsizetype n = m_listing.count();
+    m_step = n > 0 ? 100.0 / double(n) : 0;
+    if (n == 0)
+        m_state = State::Done;
+}
+
+bool ListBuilder::readOne(QList<FolderEntry> &entries)
+{
+    const ListedName &name = m_listing.names().at(m_next++);
+    entries.append(FolderEntry{name.text, {}, {}});
+    struct stat st;
+    const QByteArray path = FolderListing::childPath(m_listing.folder(), name.raw);
+    if (::lstat(path.constData(), &st) != 0)
+        return false;
+    FolderEntry &entry = entries.last();
+    entry.size = EntryTexts::sizeText(qint64(st.st_size));
+    entry.date = m_texts.dateText(st.st_mtim.tv_sec);
+    m_progress = m_progress + m_step > 100 ? 100 : m_progress + m_step;
+    return true;
+}
+
+ListBuilder::State ListBuilder::readUntil(const QDeadlineTimer &deadline, QList<FolderEntry> &entries)
+{
+    while (m_state == State::Reading) {
+        if (!readOne(entries))
+            m_state = State::Failed;
+        else if (m_next == m_listing.count())
+            m_state = State::Done;
+        else if (deadline.hasExpired())
+            break;
+    }
+    return m_state;
+}
+
+ListBuilder::State ListBuilder::readAll(QList<FolderEntry> &entries)
+{
+    return readUntil(QDeadlineTimer(QDeadlineTimer::Forever), entries);
+}
+
+} // namespace velmora::folderlens

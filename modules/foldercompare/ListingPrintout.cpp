@@ -1,0 +1,99 @@
+#include "ListingPrintout.h"
+
+#include "Printer.h"
+#include "RegionalText.h"
+#include "SuiteIdentity.h"
+
+#include <algorithm>
+
+namespace velmora::folderlens {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+QString wrapForPrinter(const Printer &printer, const QString &text)
+{
+    const double width = printer.printableWidth();
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    qsizetype space = -1;     // the last space of the last line, -1 for none
+    qsizetype lineStart = 0;  // where the last line begins: after the last CR LF of result
+    double widestBefore = 0;  // the widest of the lines before it
+
+    // A line is complete once a CR LF follows it; its width counts for every later test.
+    const auto closeLine = [&](qsizetype crLfAt) {
+        widestBefore = std::max(widestBefore, printer.textWidth(result.mid(lineStart, crLfAt - lineStart)));
+        lineStart = crLfAt + 2;
+    };
+
+    QString candidate;
+    for (const QChar c : text) {
+        candidate.resize(0);
+        candidate.append(QStringView(result).mid(lineStart));
+        candidate.append(c);
+        if (width > std::max(widestBefore, printer.textWidth(candidate))) {
+            result += c;
+            if (c == u' ')
+                space = result.size() - 1;
+            else if (c == u'\r' || c == u'\n')
+                space = -1;
+            if (c == u'\n' && result.size() >= 2 && result.at(result.size() - 2) == u'\r' &&
+                result.size() - 2 >= lineStart)
+                closeLine(result.size() - 2);
+        } else if (c == u' ') {
+            result += CrLf;
+            closeLine(result.size() - 2);
+            space = -1;
+        } else if (space < 0) {
+            result += CrLf;
+            closeLine(result.size() - 2);
+            result += c;
+        } else {
+            result.replace(space, 1, CrLf);
+            closeLine(space);
+            result += c;
+            space = -1;
+        }
+    }
+    return result;
+}
+
+QString printHeader(const QDateTime &now)
+{
+    return QStringLiteral("Page imprimée le ") + shortDateText(now.date()) + QStringLiteral(" à ") +
+           longTimeText(now.time()) + QStringLiteral(" par ") + SuiteName + u' ' + suiteNotice();
+}
+
+QString entryParagraph(const FolderEntry &entry)
+{
+    return entry.name + QStringLiteral(" (Taille : ") + entry.size + QStringLiteral(" octets | Date de modification : ") +
+           entry.date + u')';
+}
+
+bool printListings(Printer &printer, const QList<ListSection> &sections, const std::function<QDateTime()> &now)
+{
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        if (s > 0)
+            printer.newPage();
+        printer.setFontSize(10);
+        const QString header = wrapForPrinter(printer, printHeader(now()));
+        printer.print(header);
+        const double y = printer.currentY() + printer.textHeight(header);
+        printer.line(0, y, printer.printableWidth(), y);
+
+        printer.setFontSize(9);
+        printer.print(wrapForPrinter(printer, CrLf + sections[s].summary));
+        for (const FolderEntry &entry : sections[s].entries)
+            printer.print(wrapForPrinter(printer, CrLf + CrLf + entryParagraph(entry)));
+    }
+    if (!printer.endDocument()) {
+        printer.abandonDocument();
+        return false;
+    }
+    return true;
+}
+
+} // namespace velmora::folderlens
