@@ -146,7 +146,7 @@ QStringList menusNotOpenedByTheirAccessKey(QWidget *window)
     for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
         for (QAction *title : bar->actions()) {
             const QKeySequence key = QKeySequence::mnemonic(title->text());
-            if (key.isEmpty() || !title->menu())
+            if (key.isEmpty() || !title->menu() || !title->isEnabled())
                 continue;
             QTest::keyClick(window, key[0].key(), Qt::AltModifier);
             QTest::qWait(300); // a button pressed through its access key answers after a delay

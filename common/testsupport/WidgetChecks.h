@@ -19,7 +19,7 @@ QString saveScreenshot(QWidget *widget, const QString &name);
 // "objectName: accessible name".
 [[nodiscard]] QStringList accessibleNamesOtherThanCaptions(QWidget *root);
 
-// The menu titles of the window's menu bar whose Alt+letter does not open their menu (a control
+// The enabled menu titles of the window's menu bar whose Alt+letter does not open their menu (a control
 // of the window takes or shares the key); the window must be shown and active.
 [[nodiscard]] QStringList menusNotOpenedByTheirAccessKey(QWidget *window);
 

@@ -1,5 +1,6 @@
 #include "Fenetre.h"
 
+#include "AccessKeys.h"
 #include "FileDialogs.h"
 #include "FolderTree.h"
 #include "ListBuilder.h"
@@ -51,11 +52,6 @@ bool isFolder(const QByteArray &path)
 {
     struct stat st;
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-QString captionName(const QString &caption)
-{
-    return QString(caption).remove(u'&');
 }
 
 } // namespace
@@ -136,7 +132,7 @@ QPushButton *Fenêtre::addButton(QWidget *parent, const QString &name, const QSt
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setAccessibleName(captionName(caption));
+    b->setAccessibleName(withoutAccessKey(caption));
     b->setAutoDefault(false);
     b->setDefault(false);
     b->setGeometry(geometry.translated(-parent->pos()));

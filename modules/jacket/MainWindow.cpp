@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AccessKeys.h"
 #include "CoverPicture.h"
 #include "DesktopServices.h"
 #include "FileDialogs.h"
@@ -112,7 +113,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     const auto button = [client](const char *name, const QString &caption, const QString &hint, const QRect &place) {
         auto *b = new QPushButton(caption, client);
         b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(QString(caption).remove(u'&'));
+        b->setAccessibleName(withoutAccessKey(caption));
         b->setToolTip(hint);
         b->setAccessibleDescription(hint);
         b->setAutoDefault(false);
@@ -259,8 +260,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
                u"Cliquez ici pour convertir le titre de la jaquette au format \"MovieCovers\"..."_s,
                twipsRect(4920, 6120, 3135, 345));
     connect(m_bConvertJacketTitle, &QPushButton::clicked, this, &MainWindow::convertTitle);
-    // Alt+F opens the "&Fichier" menu: the button takes the next free letter of its caption.
-    QPushButton *close = button("bClose", u"Fer&mer"_s, QString(), twipsRect(8160, 6120, 1215, 345));
+    QPushButton *close = button("bClose", u"&Fermer"_s, QString(), twipsRect(8160, 6120, 1215, 345));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     m_enterChain = {{m_tbTitle, m_tbDirectors},         {m_tbDirectors, m_tbYear},
@@ -284,6 +284,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
     buildMenus();
+    giveMenusTheirAccessKeys(this);
 
     // The opening state: a new jacket, the default destination, the placeholder.
     resetDestination();

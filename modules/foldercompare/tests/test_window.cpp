@@ -201,6 +201,7 @@ TEST_F(FolderLensWindow, WhatAUserSees)
     const QString path = velmora::test::saveScreenshot(w.get(), "folderlens");
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_TRUE(velmora::test::captionsCutOff(w.get()).isEmpty()) << velmora::test::captionsCutOff(w.get()).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(w.get()), QStringList());
 }
 
 TEST_F(FolderLensWindow, StartsInTheWorkingFolderAndFolderChangesRereadTheNames)

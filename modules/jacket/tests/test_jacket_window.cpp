@@ -159,7 +159,7 @@ TEST_F(JacketWindow, DesignedControlsCaptionsAndHints)
          "Cliquez ici pour créer/modifier la jaquette..."},
         {"bConvertJacketTitle", "&Convertir le titre de la jaquette...", twipsRect(4920, 6120, 3135, 345),
          "Cliquez ici pour convertir le titre de la jaquette au format \"MovieCovers\"..."},
-        {"bClose", "Fer&mer", twipsRect(8160, 6120, 1215, 345), ""},
+        {"bClose", "&Fermer", twipsRect(8160, 6120, 1215, 345), ""},
     };
     for (const auto &c : controls) {
         SCOPED_TRACE(c.name);
@@ -242,23 +242,13 @@ TEST_F(JacketWindow, ListsInTheirOrderAndMenus)
     EXPECT_EQ(w.window.action("miEncyFilmWebSite")->text(), "&Le site Web d'EncyFilm");
 }
 
-// Alt+letter of a menu of the bar is never also a control's access key.
-TEST_F(JacketWindow, MenuAccessKeysClashWithNoControl)
+// Alt+letter of a menu of the bar opens it, even where a button marks the same letter.
+TEST_F(JacketWindow, MenuAccessKeysWinOverTheButtons)
 {
     Window w;
-    QSet<QChar> menuKeys;
-    for (QAction *menu : w.window.menuBar()->actions())
-        menuKeys.insert(QKeySequence::mnemonic(menu->text()).toString().back().toLower());
-    EXPECT_EQ(menuKeys.size(), 3);
-    for (auto *button : w.window.findChildren<QAbstractButton *>()) {
-        SCOPED_TRACE(button->objectName().toStdString());
-        const QString key = QKeySequence::mnemonic(button->text()).toString();
-        if (!key.isEmpty()) {
-            EXPECT_FALSE(menuKeys.contains(key.back().toLower())) << key.toStdString();
-        }
-    }
-    for (auto *label : w.window.findChildren<QLabel *>())
-        EXPECT_FALSE(label->text().contains(u'&')) << label->objectName().toStdString();
+    w.showActive();
+    w.window.findChild<QLineEdit *>("tbTitle")->setText("Titanic"); // every menu enabled
+    EXPECT_EQ(velmora::test::menusNotOpenedByTheirAccessKey(&w.window), QStringList());
 }
 
 TEST_F(JacketWindow, OpeningState)
@@ -695,6 +685,7 @@ TEST_F(JacketWindow, RenderedWithEveryCaptionWhole)
     QTest::qWait(20);
     test::saveScreenshot(&w.window, "coversmith");
     EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
+    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w.window), QStringList());
 
     const QString folder = work + "/jaquettes/Le fabuleux destin/";
     writeFile(folder + "Le fabuleux destin.film",
