@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     velmora::initSuiteApplication(app, velmora::cipher::ProgramTitle);
     velmora::QtMessageBoxes messages;
     velmora::QtFileDialogs dialogs;
-    velmora::cipher::Fenêtre window({messages, dialogs});
+    velmora::cipher::Fenetre window({messages, dialogs});
     window.show();
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();

@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     velmora::initSuiteApplication(app, QStringLiteral("DriveOpen"));
     velmora::LinuxMountedDrives drives;
     velmora::SystemProgramStarter programs;
-    velmora::driveopen::Fenêtre window({drives, programs}, QDir::currentPath(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    velmora::driveopen::Fenetre window({drives, programs}, QDir::currentPath(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 #else
     velmora::initSuiteApplication(app, QStringLiteral("KeyFeeder"));
     velmora::QtMessageBoxes messages;

@@ -89,7 +89,7 @@ QString makeFolder(const QString &parent, int count)
 // The part of the last building spent reading the names, when the folder became current.
 double lastNamesMs = 0;
 
-double buildMilliseconds(Fenêtre &window, const QString &folder, qsizetype expected)
+double buildMilliseconds(Fenetre &window, const QString &folder, qsizetype expected)
 {
     window.button(QStringLiteral("bClearAll"))->click();
     QApplication::processEvents();
@@ -159,7 +159,7 @@ int main(int argc, char *argv[])
     NoDialogs files;
     NoPrinterDialog printerDialog;
     RecordingPrinterSystem printers;
-    Fenêtre window({drives, messages, files, printerDialog, printers}, scratch.path());
+    Fenetre window({drives, messages, files, printerDialog, printers}, scratch.path());
     window.show();
     QApplication::processEvents();
 

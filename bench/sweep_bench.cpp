@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     velmora::FreedesktopRecentDocuments recent;
     velmora::SystemTempFolder temp;
     velmora::FreedesktopTrash trash;
-    velmora::cleaner::Fenêtre window({recent, temp, trash});
+    velmora::cleaner::Fenetre window({recent, temp, trash});
     window.show();
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, QStringLiteral("MemGauge"));
     velmora::LinuxMemoryStatus status;
-    velmora::memory::Fenêtre window(status);
+    velmora::memory::Fenetre window(status);
     window.show();
     const QStringList arguments = app.arguments();
     if (arguments.size() < 3 || arguments[1] != QLatin1String("realtime")) {

@@ -55,10 +55,10 @@ AboutTexts aboutTexts(int major, int minor, int revision)
     return t;
 }
 
-Aideàproposde::Aideàproposde(QWidget *parent)
+Aideaproposde::Aideaproposde(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("Aideàproposde"));
+    setObjectName(QStringLiteral("Aideaproposde"));
     setWindowTitle(QStringLiteral("Aide à propos de..."));
     setFixedSize(twipsSize(6225, 5715));
     setAttribute(Qt::WA_DeleteOnClose, false);

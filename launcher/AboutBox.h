@@ -20,17 +20,17 @@ struct AboutTexts
 // The texts of the box for a release; line breaks are CR LF.
 [[nodiscard]] AboutTexts aboutTexts(int major, int minor, int revision);
 
-class Aideàproposde : public QDialog
+class Aideaproposde : public QDialog
 {
     // No Q_OBJECT: the meta-object compiler does not read accented class names, and the window
     // declares no signal or slot of its own.
 public:
-    explicit Aideàproposde(QWidget *parent = nullptr);
+    explicit Aideaproposde(QWidget *parent = nullptr);
 
     [[nodiscard]] QLabel *nom() const { return m_nom; }
     [[nodiscard]] QLabel *version() const { return m_version; }
     [[nodiscard]] QLabel *description() const { return m_description; }
-    [[nodiscard]] QLabel *développeur() const { return m_developer; }
+    [[nodiscard]] QLabel *developpeur() const { return m_developer; }
     [[nodiscard]] QPushButton *ok() const { return m_ok; }
 
 private:

@@ -37,7 +37,7 @@ Kestrel5::Kestrel5(QString launcherFolder, Services services, QWidget *parent)
     setObjectName(QStringLiteral("Kestrel5"));
     setWindowTitle(SuiteName);
     showAboutBox = [] {
-        Aideàproposde box;
+        Aideaproposde box;
         box.exec();
     };
 

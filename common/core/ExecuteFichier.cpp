@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <exception>
 
-namespace ExécuteFichier {
+namespace ExecuteFichier {
 
 namespace {
 
@@ -117,4 +117,4 @@ bool RunProgram(const QString &program, const QStringList &arguments, bool waitF
     }
 }
 
-} // namespace ExécuteFichier
+} // namespace ExecuteFichier

@@ -23,7 +23,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace ExécuteFichier {
+namespace ExecuteFichier {
 
 inline constexpr qint32 SYNCHRONIZE = 1048576;
 inline constexpr int PollTimeoutMs = 1;
@@ -51,4 +51,4 @@ struct ResolvedCommand
 [[nodiscard]] bool RunProgram(const QString &program, const QStringList &arguments, bool waitFlag,
                               qint32 windowStyle);
 
-} // namespace ExécuteFichier
+} // namespace ExecuteFichier

@@ -28,7 +28,7 @@ const char *const Others[] = {"xdg-open", "nautilus", "dolphin", "thunar", "pcma
 
 QString SystemProgramStarter::findProgram(const QString &name) const
 {
-    return ExécuteFichier::findInPath(name);
+    return ExecuteFichier::findInPath(name);
 }
 
 bool SystemProgramStarter::startDetached(const QString &program, const QStringList &arguments)

@@ -39,7 +39,7 @@ TEST(AboutBox, Texts)
 TEST(AboutBox, WindowShowsTheTextsAndClosesOnEnterAndEscape)
 {
     for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
-        Aideàproposde box;
+        Aideaproposde box;
         box.show();
         EXPECT_EQ(box.windowTitle(), "Aide à propos de...");
         EXPECT_EQ(box.size(), twipsSize(6225, 5715));
@@ -100,7 +100,7 @@ TEST(LauncherWindows, RenderedWithEveryCaptionWhole)
     EXPECT_GE(details->columnWidth(1), metrics.horizontalAdvance("Date de dernière modification") + 8);
     EXPECT_GE(details->columnWidth(1), metrics.horizontalAdvance("25/03/2005 14:07:52") + 8);
 
-    Aideàproposde about;
+    Aideaproposde about;
     about.show();
     velmora::test::saveScreenshot(&about, "launcher-about");
     EXPECT_TRUE(velmora::test::captionsCutOff(&about).isEmpty()) << velmora::test::captionsCutOff(&about).join(", ").toStdString();

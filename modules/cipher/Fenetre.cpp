@@ -40,12 +40,12 @@ QString withoutColon(const QString &caption)
 
 } // namespace
 
-Fenêtre::Fenêtre(Services services, QWidget *parent)
+Fenetre::Fenetre(Services services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_services(services)
 {
-    setObjectName(QStringLiteral("Fenêtre"));
+    setObjectName(QStringLiteral("Fenetre"));
     setWindowTitle(ProgramTitle);
     setFixedSize(twipsSize(9510, 6825));
     displayFile = [this](const QString &path) {
@@ -144,7 +144,7 @@ Fenêtre::Fenêtre(Services services, QWidget *parent)
     load();
 }
 
-QPushButton *Fenêtre::addButton(const char *name, const QString &caption, const QRect &geometry)
+QPushButton *Fenetre::addButton(const char *name, const QString &caption, const QRect &geometry)
 {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(QString::fromUtf8(name));
@@ -154,7 +154,7 @@ QPushButton *Fenêtre::addButton(const char *name, const QString &caption, const
     return button;
 }
 
-QLabel *Fenêtre::addLabel(const char *name, const QString &caption, const QPoint &position)
+QLabel *Fenetre::addLabel(const char *name, const QString &caption, const QPoint &position)
 {
     auto *label = new QLabel(caption, this);
     label->setObjectName(QString::fromUtf8(name));
@@ -165,12 +165,12 @@ QLabel *Fenêtre::addLabel(const char *name, const QString &caption, const QPoin
     return label;
 }
 
-QPushButton *Fenêtre::button(const QString &name) const
+QPushButton *Fenetre::button(const QString &name) const
 {
     return findChild<QPushButton *>(name);
 }
 
-void Fenêtre::load()
+void Fenetre::load()
 {
     m_displaySource->setEnabled(false);
     m_displayDestination->setEnabled(false);
@@ -181,12 +181,12 @@ void Fenêtre::load()
     m_key->setFocus();
 }
 
-void Fenêtre::bClearAll_Click()
+void Fenetre::bClearAll_Click()
 {
     load();
 }
 
-void Fenêtre::bSelectSourceFile_Click()
+void Fenetre::bSelectSourceFile_Click()
 {
     const std::optional<QString> path =
         m_services.dialogs.openFile(this, {QStringLiteral("Sélection du fichier source..."), FileFilter, 1, QString(),
@@ -197,7 +197,7 @@ void Fenêtre::bSelectSourceFile_Click()
     m_displaySource->setEnabled(true);
 }
 
-void Fenêtre::bSelectDestinationFile_Click()
+void Fenetre::bSelectDestinationFile_Click()
 {
     const std::optional<QString> path =
         m_services.dialogs.saveFile(this, {QStringLiteral("Sélection du fichier de destination..."), FileFilter, 1,
@@ -208,7 +208,7 @@ void Fenêtre::bSelectDestinationFile_Click()
     m_displayDestination->setEnabled(true);
 }
 
-QString Fenêtre::textToStore() const
+QString Fenetre::textToStore() const
 {
     // The lines of a several-line field end with CR LF; the raw text keeps no-break spaces.
     QString text = m_in->document()->toRawText();
@@ -217,7 +217,7 @@ QString Fenêtre::textToStore() const
     return text;
 }
 
-void Fenêtre::bSave_Click()
+void Fenetre::bSave_Click()
 {
     if (m_in->document()->isEmpty()) {
         information(QStringLiteral("Veuillez entrer le texte à enregistrer dans un fichier."));
@@ -251,17 +251,17 @@ void Fenêtre::bSave_Click()
         error(errorText(QStringLiteral("Une erreur s'est produite lors de l'enregistrement du texte dans un fichier.")));
 }
 
-void Fenêtre::bEncrypt_Click()
+void Fenetre::bEncrypt_Click()
 {
     runCommand(Operation::Encrypt);
 }
 
-void Fenêtre::bDecrypt_Click()
+void Fenetre::bDecrypt_Click()
 {
     runCommand(Operation::Decrypt);
 }
 
-void Fenêtre::runCommand(Operation operation)
+void Fenetre::runCommand(Operation operation)
 {
     const QString key = m_key->text();
     CommandMessage message = checkCommand(operation, key, m_sourceName->path(), m_destinationName->path());
@@ -294,12 +294,12 @@ void Fenêtre::runCommand(Operation operation)
     }
 }
 
-void Fenêtre::information(const QString &text)
+void Fenetre::information(const QString &text)
 {
     m_services.messages.show(this, {text, ProgramTitle, MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok});
 }
 
-void Fenêtre::error(const QString &text)
+void Fenetre::error(const QString &text)
 {
     m_services.messages.show(this, {text, ProgramTitle, MessageIcon::Error, MessageButtons::Ok, MessageAnswer::Ok});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Fenêtre, the file cipher's main window.
+// Fenetre, the file cipher's main window.
 //
 // The user types a key (masked) and chooses a source and a destination file through the open and
 // save dialogs; "&Chiffrer" and "&Déchiffrer" run the commands of CipherCommand, whose message the
@@ -27,7 +27,7 @@ namespace velmora::cipher {
 
 class FileNameLabel;
 
-class Fenêtre : public QWidget
+class Fenetre : public QWidget
 {
     // No Q_OBJECT: the meta-object compiler does not read accented class names, and the window
     // declares no signal or slot of its own.
@@ -38,7 +38,7 @@ public:
         FileDialogs &dialogs;
     };
 
-    explicit Fenêtre(Services services, QWidget *parent = nullptr);
+    explicit Fenetre(Services services, QWidget *parent = nullptr);
 
     // The opening state: empty key and text, no file chosen, focus in the key.
     void load();

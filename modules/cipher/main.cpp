@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     velmora::initSuiteApplication(app, velmora::cipher::ProgramTitle);
     velmora::QtMessageBoxes messages;
     velmora::QtFileDialogs dialogs;
-    velmora::cipher::Fenêtre window({messages, dialogs});
+    velmora::cipher::Fenetre window({messages, dialogs});
     window.show();
     return app.exec();
 }

@@ -36,12 +36,12 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 
 } // namespace
 
-Fenêtre::Fenêtre(CleanerServices services, QWidget *parent)
+Fenetre::Fenetre(CleanerServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_services(services)
 {
-    setObjectName(QStringLiteral("Fenêtre"));
+    setObjectName(QStringLiteral("Fenetre"));
     setWindowTitle(QStringLiteral("SweepSys"));
     setFixedSize(twipsSize(6225, 3720));
 
@@ -87,14 +87,14 @@ Fenêtre::Fenêtre(CleanerServices services, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Fenêtre::setStatus(const QString &text)
+void Fenetre::setStatus(const QString &text)
 {
     m_status = text;
     m_label1->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_label1->setAccessibleName(m_label1->text());
 }
 
-void Fenêtre::Command1_Click()
+void Fenetre::Command1_Click()
 {
     if (m_running)
         return;

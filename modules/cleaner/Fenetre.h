@@ -1,5 +1,5 @@
 #pragma once
-// Fenêtre, the system cleaner's window.
+// Fenetre, the system cleaner's window.
 //
 // Three check boxes choose the operations of the cleaning run (CleaningRun), which
 // "&Nettoyer le système..." starts; the bordered status label follows the run, repainted after each
@@ -16,12 +16,12 @@ class QPushButton;
 
 namespace velmora::cleaner {
 
-class Fenêtre : public QWidget
+class Fenetre : public QWidget
 {
     // No Q_OBJECT: the meta-object compiler does not read accented class names, and the window
     // declares no signal or slot of its own.
 public:
-    explicit Fenêtre(CleanerServices services, QWidget *parent = nullptr);
+    explicit Fenetre(CleanerServices services, QWidget *parent = nullptr);
 
     // Click on "&Nettoyer le système...": the cleaning run. A click while a run is under way (its
     // status repaints let clicks through) is ignored.

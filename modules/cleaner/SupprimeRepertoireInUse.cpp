@@ -11,7 +11,7 @@
 
 namespace velmora::cleaner {
 
-bool SupprimeRépertoireInUse(const QString &folder, const FileIdentities &inUse)
+bool SupprimeRepertoireInUse(const QString &folder, const FileIdentities &inUse)
 {
     RemovalRules rules;
     rules.ownEntriesOnly = true;
@@ -27,7 +27,7 @@ void cleanTemporaryFolder(const TempFolder &temp)
     const QString folder = temp.path();
     if (folder.isEmpty())
         return;
-    (void)SupprimeRépertoireInUse(folder, temp.filesInUse());
+    (void)SupprimeRepertoireInUse(folder, temp.filesInUse());
     if (!QFileInfo(folder).isDir() && QDir().mkpath(folder)) {
         const QString cleaned = QDir::cleanPath(folder);
         // The shared temporary folders are writable by all, each user's entries protected by the

@@ -13,7 +13,7 @@
 namespace velmora::cleaner {
 
 // False when the folder cannot be listed (or is refused); what could be removed is gone.
-[[nodiscard]] bool SupprimeRépertoireInUse(const QString &folder, const FileIdentities &inUse);
+[[nodiscard]] bool SupprimeRepertoireInUse(const QString &folder, const FileIdentities &inUse);
 
 // The temporary-folder operation: empties the folder that `temp` names with the rules above and
 // creates it again, empty, when it does not exist at the end.

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     velmora::FreedesktopRecentDocuments recent;
     velmora::SystemTempFolder temp;
     velmora::FreedesktopTrash trash;
-    velmora::cleaner::Fenêtre window({recent, temp, trash});
+    velmora::cleaner::Fenetre window({recent, temp, trash});
     window.show();
     return app.exec();
 }

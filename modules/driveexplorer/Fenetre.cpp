@@ -45,12 +45,12 @@ void DriveComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-Fenêtre::Fenêtre(Services services, QString workingFolder, QString currentDesktop, QWidget *parent)
+Fenetre::Fenetre(Services services, QString workingFolder, QString currentDesktop, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_services(services), m_workingFolder(std::move(workingFolder)), m_currentDesktop(std::move(currentDesktop))
 {
-    setObjectName(QStringLiteral("Fenêtre"));
+    setObjectName(QStringLiteral("Fenetre"));
     setWindowTitle(QStringLiteral("DriveOpen"));
     setFixedSize(twipsSize(6225, 2475));
 
@@ -92,7 +92,7 @@ Fenêtre::Fenêtre(Services services, QString workingFolder, QString currentDesk
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Fenêtre::refreshDrives()
+void Fenetre::refreshDrives()
 {
     const QString selected = m_list.mountPoint(m_drive1->currentIndex());
     m_list = DriveList(m_services.drives.drives());
@@ -100,7 +100,7 @@ void Fenêtre::refreshDrives()
                                                           : m_list.mountPoint(m_list.startIndex(m_workingFolder)));
 }
 
-void Fenêtre::fillDriveList(const QString &selectMountPoint)
+void Fenetre::fillDriveList(const QString &selectMountPoint)
 {
     const QStringList entries = m_list.entries();
     {
@@ -120,7 +120,7 @@ void Fenêtre::fillDriveList(const QString &selectMountPoint)
     m_drive1->view()->setMinimumWidth(qMax(m_drive1->width(), widest + margins));
 }
 
-void Fenêtre::Command2_Click()
+void Fenetre::Command2_Click()
 {
     const QString mountPoint = m_list.mountPoint(m_drive1->currentIndex());
     // Failures are ignored: no message, the window stays as it was.

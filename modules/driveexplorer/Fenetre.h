@@ -1,5 +1,5 @@
 #pragma once
-// Fenêtre, DriveOpen's one window: a drive list and a button that opens the desktop's file manager
+// Fenetre, DriveOpen's one window: a drive list and a button that opens the desktop's file manager
 // on the chosen drive.
 //
 // The list (DriveList over the mounted drives) starts on the drive of the process's working folder
@@ -32,7 +32,7 @@ public:
     void showPopup() override;
 };
 
-class Fenêtre : public QWidget
+class Fenetre : public QWidget
 {
     // No Q_OBJECT: the meta-object compiler does not read accented class names, and the window
     // declares no signal or slot of its own.
@@ -43,7 +43,7 @@ public:
         ProgramStarter &programs;
     };
 
-    Fenêtre(Services services, QString workingFolder, QString currentDesktop, QWidget *parent = nullptr);
+    Fenetre(Services services, QString workingFolder, QString currentDesktop, QWidget *parent = nullptr);
 
     // Reads the drives again, keeping the selected one when it is still there.
     void refreshDrives();

@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     velmora::initSuiteApplication(app, QStringLiteral("DriveOpen"));
     velmora::LinuxMountedDrives drives;
     velmora::SystemProgramStarter programs;
-    velmora::driveopen::Fenêtre window({drives, programs}, QDir::currentPath(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    velmora::driveopen::Fenetre window({drives, programs}, QDir::currentPath(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     window.show();
     return app.exec();
 }

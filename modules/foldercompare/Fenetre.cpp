@@ -63,12 +63,12 @@ void DriveSelector::showPopup()
     QComboBox::showPopup();
 }
 
-Fenêtre::Fenêtre(Services services, const QString &workingFolder, QWidget *parent)
+Fenetre::Fenetre(Services services, const QString &workingFolder, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_services(services)
 {
-    setObjectName(QStringLiteral("Fenêtre"));
+    setObjectName(QStringLiteral("Fenetre"));
     setWindowTitle(QStringLiteral("FolderLens"));
     setFixedSize(twipsSize(9510, 6720));
     yieldToEvents = [] { QCoreApplication::processEvents(); };
@@ -128,7 +128,7 @@ Fenêtre::Fenêtre(Services services, const QString &workingFolder, QWidget *par
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QPushButton *Fenêtre::addButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+QPushButton *Fenetre::addButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -139,7 +139,7 @@ QPushButton *Fenêtre::addButton(QWidget *parent, const QString &name, const QSt
     return b;
 }
 
-void Fenêtre::buildSide(Side &side, const QString &caption, const QRect &frame, int left, int progressLeft,
+void Fenetre::buildSide(Side &side, const QString &caption, const QRect &frame, int left, int progressLeft,
                         int createLeft, int printLeft)
 {
     const QString n = QString::number(side.number);
@@ -228,18 +228,18 @@ void Fenêtre::buildSide(Side &side, const QString &caption, const QRect &frame,
     side.progressBar->setTextVisible(false);
 }
 
-QPushButton *Fenêtre::button(const QString &name) const
+QPushButton *Fenetre::button(const QString &name) const
 {
     return findChild<QPushButton *>(name);
 }
 
-QString Fenêtre::mountPointHolding(const QByteArray &folder) const
+QString Fenetre::mountPointHolding(const QByteArray &folder) const
 {
     const qsizetype index = driveHolding(m_drives, FolderListing::displayText(folder));
     return index < 0 ? QStringLiteral("/") : m_drives[index].mountPoint;
 }
 
-void Fenêtre::fillDrives(Side &side)
+void Fenetre::fillDrives(Side &side)
 {
     const QSignalBlocker blocker(side.drive);
     side.drive->clear();
@@ -248,7 +248,7 @@ void Fenêtre::fillDrives(Side &side)
     showDriveOf(side, side.listing.folder().isEmpty() ? QByteArray("/") : side.listing.folder());
 }
 
-void Fenêtre::showDriveOf(Side &side, const QByteArray &folder)
+void Fenetre::showDriveOf(Side &side, const QByteArray &folder)
 {
     const QSignalBlocker blocker(side.drive);
     const qsizetype index = driveHolding(m_drives, FolderListing::displayText(folder));
@@ -256,7 +256,7 @@ void Fenêtre::showDriveOf(Side &side, const QByteArray &folder)
     side.drive->setToolTip(side.drive->currentText());
 }
 
-void Fenêtre::driveChange(int sideNumber, int index)
+void Fenetre::driveChange(int sideNumber, int index)
 {
     Side &side = this->side(sideNumber);
     if (index < 0 || index >= m_drives.size())
@@ -274,7 +274,7 @@ void Fenêtre::driveChange(int sideNumber, int index)
     folderChange(sideNumber, target);
 }
 
-void Fenêtre::folderChange(int sideNumber, const QByteArray &folder)
+void Fenetre::folderChange(int sideNumber, const QByteArray &folder)
 {
     Side &side = this->side(sideNumber);
     side.listing = FolderListing::read(folder);
@@ -284,7 +284,7 @@ void Fenêtre::folderChange(int sideNumber, const QByteArray &folder)
     showDriveOf(side, folder);
 }
 
-void Fenêtre::bCreateList_Click(int sideNumber)
+void Fenetre::bCreateList_Click(int sideNumber)
 {
     if (m_listingInProgress)
         return;
@@ -351,12 +351,12 @@ void Fenêtre::bCreateList_Click(int sideNumber)
         side.createList->setFocus();
 }
 
-ListSection Fenêtre::section(const Side &side) const
+ListSection Fenetre::section(const Side &side) const
 {
     return ListSection{side.summary, side.model->entries()};
 }
 
-void Fenêtre::print(const QList<ListSection> &sections)
+void Fenetre::print(const QList<ListSection> &sections)
 {
     std::unique_ptr<Printer> job = startPrintJob(this, m_services.printerDialog, m_services.printers);
     if (!job)
@@ -365,17 +365,17 @@ void Fenêtre::print(const QList<ListSection> &sections)
     (void)printListings(*job, sections, clock);
 }
 
-void Fenêtre::bPrintList_Click(int sideNumber)
+void Fenetre::bPrintList_Click(int sideNumber)
 {
     print({section(side(sideNumber))});
 }
 
-void Fenêtre::bPrintAll_Click()
+void Fenetre::bPrintAll_Click()
 {
     print({section(m_side1), section(m_side2)});
 }
 
-void Fenêtre::exportTo(const QList<ListSection> &sections)
+void Fenetre::exportTo(const QList<ListSection> &sections)
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Exporter");
@@ -404,17 +404,17 @@ void Fenêtre::exportTo(const QList<ListSection> &sections)
     (void)writeExport(*path, sections, clock());
 }
 
-void Fenêtre::bExportList_Click(int sideNumber)
+void Fenetre::bExportList_Click(int sideNumber)
 {
     exportTo({section(side(sideNumber))});
 }
 
-void Fenêtre::bExportLists1And2_Click()
+void Fenetre::bExportLists1And2_Click()
 {
     exportTo({section(m_side1), section(m_side2)});
 }
 
-void Fenêtre::bCompare_Click()
+void Fenetre::bCompare_Click()
 {
     MessageRequest request;
     request.text = verdictText(compareLists(m_side1.model->entries(), m_side2.model->entries()));
@@ -424,7 +424,7 @@ void Fenêtre::bCompare_Click()
     m_services.messages.show(this, request);
 }
 
-void Fenêtre::bClearAll_Click()
+void Fenetre::bClearAll_Click()
 {
     for (Side *side : {&m_side1, &m_side2}) {
         side->summary.clear();
@@ -436,7 +436,7 @@ void Fenêtre::bClearAll_Click()
         b->setEnabled(false);
 }
 
-void Fenêtre::closeEvent(QCloseEvent *event)
+void Fenetre::closeEvent(QCloseEvent *event)
 {
     if (m_listingInProgress) {
         event->ignore();

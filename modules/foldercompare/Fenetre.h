@@ -1,5 +1,5 @@
 #pragma once
-// Fenêtre, FolderLens's one window: two sides, "Premier répertoire" and "Second répertoire", each
+// Fenetre, FolderLens's one window: two sides, "Premier répertoire" and "Second répertoire", each
 // with a drive selector, a folder tree, a summary, a list of files and a progress bar, and the
 // commands for both sides in the "Options" row at the bottom.
 //
@@ -47,7 +47,7 @@ public:
     void showPopup() override;
 };
 
-class Fenêtre : public QWidget
+class Fenetre : public QWidget
 {
     // No Q_OBJECT: the meta-object compiler does not read accented class names, and the window
     // declares no signal or slot of its own.
@@ -62,7 +62,7 @@ public:
     };
 
     // Both sides start in workingFolder.
-    Fenêtre(Services services, const QString &workingFolder, QWidget *parent = nullptr);
+    Fenetre(Services services, const QString &workingFolder, QWidget *parent = nullptr);
 
     struct Side
     {

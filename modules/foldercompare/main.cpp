@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     velmora::QtPrinterSystem printers;
     velmora::QtPrinterSelection printerDialog(printers);
     printerDialog.setDocumentName(QStringLiteral("Liste"));
-    velmora::folderlens::Fenêtre window({drives, messages, files, printerDialog, printers}, QDir::currentPath());
+    velmora::folderlens::Fenetre window({drives, messages, files, printerDialog, printers}, QDir::currentPath());
     window.show();
     return app.exec();
 }

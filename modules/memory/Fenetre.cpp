@@ -39,12 +39,12 @@ void setTextIfChanged(QLabel *label, const QString &text)
 
 } // namespace
 
-Fenêtre::Fenêtre(MemoryStatus &status, QWidget *parent)
+Fenetre::Fenetre(MemoryStatus &status, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_status(status)
 {
-    setObjectName(QStringLiteral("Fenêtre"));
+    setObjectName(QStringLiteral("Fenetre"));
     setWindowTitle(QStringLiteral("MemGauge"));
     setFixedSize(twipsSize(6225, 6810));
 
@@ -110,12 +110,12 @@ Fenêtre::Fenêtre(MemoryStatus &status, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Fenêtre::applyText(int value)
+void Fenetre::applyText(int value)
 {
     setTextIfChanged(m_labels[9], refreshText(value));
 }
 
-void Fenêtre::applyInterval()
+void Fenetre::applyInterval()
 {
     const int interval = refreshInterval(m_slider->value());
     if (interval <= 0) {
@@ -125,7 +125,7 @@ void Fenêtre::applyInterval()
     m_timer->start(interval);
 }
 
-void Fenêtre::refresh()
+void Fenetre::refresh()
 {
     const MemoryReport report(m_status.read());
     const auto bar = [&](int index) {

@@ -1,5 +1,5 @@
 #pragma once
-// Fenêtre, the memory monitor's window.
+// Fenetre, the memory monitor's window.
 //
 // Timer1 refreshes the nine labels and six bars from one reading of the memory status
 // (MemoryReport) at the interval that Slider1 selects (RefreshInterval): moving the thumb changes
@@ -21,12 +21,12 @@ class MemoryStatus;
 
 namespace velmora::memory {
 
-class Fenêtre : public QWidget
+class Fenetre : public QWidget
 {
     // No Q_OBJECT: the meta-object compiler does not read accented class names, and the window
     // declares no signal or slot of its own.
 public:
-    explicit Fenêtre(MemoryStatus &status, QWidget *parent = nullptr);
+    explicit Fenetre(MemoryStatus &status, QWidget *parent = nullptr);
 
     // Timer tick: reads the status once and rewrites the texts and bars.
     void refresh();

@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, QStringLiteral("MemGauge"));
     velmora::LinuxMemoryStatus status;
-    velmora::memory::Fenêtre window(status);
+    velmora::memory::Fenetre window(status);
     window.show();
     return app.exec();
 }

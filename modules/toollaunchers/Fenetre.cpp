@@ -5,14 +5,14 @@
 
 namespace velmora::tools {
 
-Fenêtre::Fenêtre(const ToolLauncher &tool, MessageBoxes &messages, ProcessRunner &processes, QWidget *parent)
+Fenetre::Fenetre(const ToolLauncher &tool, MessageBoxes &messages, ProcessRunner &processes, QWidget *parent)
     : QWidget(parent), m_tool(tool), m_messages(messages), m_processes(processes)
 {
-    setObjectName(QStringLiteral("Fenêtre"));
+    setObjectName(QStringLiteral("Fenetre"));
     setWindowTitle(tool.name);
 }
 
-QString Fenêtre::load(const QString &currentDesktop, const QString &homeFolder)
+QString Fenetre::load(const QString &currentDesktop, const QString &homeFolder)
 {
     for (const QString &line : candidateCommandLines(m_tool, currentDesktop, homeFolder)) {
         if (!m_processes.programExists(programOf(line)))

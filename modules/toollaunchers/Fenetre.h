@@ -13,12 +13,12 @@ class ProcessRunner;
 
 namespace velmora::tools {
 
-class Fenêtre : public QWidget
+class Fenetre : public QWidget
 {
     // No Q_OBJECT: the meta-object compiler does not read accented class names, and the window
     // declares no signal or slot of its own.
 public:
-    Fenêtre(const ToolLauncher &tool, MessageBoxes &messages, ProcessRunner &processes,
+    Fenetre(const ToolLauncher &tool, MessageBoxes &messages, ProcessRunner &processes,
             QWidget *parent = nullptr);
 
     // Does all the work; returns the command line that was started, or an empty text after the

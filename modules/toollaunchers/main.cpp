@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     velmora::initSuiteApplication(app, tool->name);
     velmora::QtMessageBoxes messages;
     velmora::SystemProcessRunner processes;
-    velmora::tools::Fenêtre window(*tool, messages, processes);
+    velmora::tools::Fenetre window(*tool, messages, processes);
     window.load(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), QDir::homePath());
     return 0;
 }

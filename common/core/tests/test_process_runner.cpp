@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-using namespace ExécuteFichier;
+using namespace ExecuteFichier;
 
 namespace {
 

@@ -108,7 +108,7 @@ protected:
     ScratchFolder folder = ScratchFolder::forCurrentTest();
     ScriptedMessageBoxes messages;
     ScriptedFileDialogs dialogs;
-    Fenêtre window;
+    Fenetre window;
     QStringList displayed;
 };
 
@@ -152,7 +152,7 @@ TEST_F(CipherWindowTest, OpensReadyForTheKey)
 // caption are checked by their top left corner only.
 TEST_F(CipherWindowTest, DesignedPlacesAndCaptions)
 {
-    EXPECT_EQ(window.objectName(), "Fenêtre");
+    EXPECT_EQ(window.objectName(), "Fenetre");
     EXPECT_EQ(window.size(), twipsSize(9510, 6825));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "a fixed border";
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -277,7 +277,7 @@ TEST(TemporaryFolder, HomeFolderIsNeverEmptied)
 {
     const QString marker = QDir::homePath() + QStringLiteral("/document-précieux.txt");
     writeFile(marker, "garder");
-    EXPECT_FALSE(SupprimeRépertoireInUse(QDir::homePath() + u'/', {}));
+    EXPECT_FALSE(SupprimeRepertoireInUse(QDir::homePath() + u'/', {}));
     cleanTemporaryFolder(ScratchTempFolder(QDir::homePath()));
     EXPECT_EQ(readFile(marker), "garder");
     QFile::remove(marker);
@@ -449,7 +449,7 @@ struct WindowFixture
     RecordingRecent recent{journal};
     RecordingTemp temp{journal, freshFolder(QStringLiteral("window")) + u'/'};
     RecordingTrash trash{journal};
-    Fenêtre window{{recent, temp, trash}};
+    Fenetre window{{recent, temp, trash}};
 
     WindowFixture()
     {
@@ -460,7 +460,7 @@ struct WindowFixture
 TEST(CleanerWindow, DesignedStateAndCaptions)
 {
     WindowFixture f;
-    Fenêtre &w = f.window;
+    Fenetre &w = f.window;
     w.show();
     EXPECT_EQ(w.windowTitle(), "SweepSys");
     EXPECT_EQ(w.size(), twipsSize(6225, 3720));
@@ -496,7 +496,7 @@ TEST(CleanerWindow, DesignedStateAndCaptions)
     EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
 }
 
-TEST(CleanerWindow, RunShowsTheRunningTextDuringEachOperationAndEndsWithTerminé)
+TEST(CleanerWindow, RunShowsTheRunningTextDuringEachOperationAndEndsWithTermine)
 {
     WindowFixture f;
     f.window.show();

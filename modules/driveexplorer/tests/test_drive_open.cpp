@@ -200,9 +200,9 @@ struct WindowFixture
 TEST(DriveOpenWindow, DesignedControls)
 {
     WindowFixture f;
-    Fenêtre window({f.drives, f.starter}, "/home/marie", "GNOME");
+    Fenetre window({f.drives, f.starter}, "/home/marie", "GNOME");
     window.show();
-    EXPECT_EQ(window.objectName(), "Fenêtre");
+    EXPECT_EQ(window.objectName(), "Fenetre");
     EXPECT_EQ(window.windowTitle(), "DriveOpen");
     EXPECT_EQ(window.size(), twipsSize(6225, 2475));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -257,7 +257,7 @@ TEST(DriveOpenWindow, StartsOnTheDriveOfTheWorkingFolder)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.folder);
         WindowFixture f;
-        Fenêtre window({f.drives, f.starter}, QString::fromUtf8(c.folder), "");
+        Fenetre window({f.drives, f.starter}, QString::fromUtf8(c.folder), "");
         EXPECT_EQ(window.drive1()->currentText(), QString::fromUtf8(c.entry));
         EXPECT_EQ(window.drive1()->toolTip(), QString::fromUtf8(c.entry));
     }
@@ -267,7 +267,7 @@ TEST(DriveOpenWindow, OkOpensTheChosenDriveEachTimeAndTheWindowStays)
 {
     WindowFixture f;
     f.starter.installed = {"xdg-open", "nautilus"};
-    Fenêtre window({f.drives, f.starter}, "/home/marie", "GNOME");
+    Fenetre window({f.drives, f.starter}, "/home/marie", "GNOME");
     window.show();
     window.drive1()->setCurrentIndex(2);
     QTest::mouseClick(window.command2(), Qt::LeftButton);
@@ -306,7 +306,7 @@ TEST(DriveOpenWindow, FailuresStaySilentAndTheWindowUsable)
         ScriptedStarter starter;
         starter.installed = c.installed;
         starter.failing = c.failing;
-        Fenêtre window({drives, starter}, "/home", "");
+        Fenetre window({drives, starter}, "/home", "");
         window.show();
         const int before = window.drive1()->currentIndex();
         QTest::mouseClick(window.command2(), Qt::LeftButton);
@@ -327,7 +327,7 @@ TEST(DriveOpenWindow, FailuresStaySilentAndTheWindowUsable)
 TEST(DriveOpenWindow, DropDownReadsTheDrivesAgainAndKeepsTheChoice)
 {
     WindowFixture f;
-    Fenêtre window({f.drives, f.starter}, "/", "");
+    Fenetre window({f.drives, f.starter}, "/", "");
     window.show();
     window.drive1()->setCurrentIndex(1);
     const int reads = f.drives.reads;
@@ -352,7 +352,7 @@ TEST(DriveOpenWindow, DropDownReadsTheDrivesAgainAndKeepsTheChoice)
 TEST(DriveOpenWindow, RenderedWithEveryCaptionWhole)
 {
     WindowFixture f;
-    Fenêtre window({f.drives, f.starter}, "/media/marie/CLÉ USB", "");
+    Fenetre window({f.drives, f.starter}, "/media/marie/CLÉ USB", "");
     window.show();
     QTest::qWait(20);
     velmora::test::saveScreenshot(&window, "driveopen");

@@ -51,11 +51,11 @@ protected:
         velmora::folderlens::test::makeFile(path, size, when);
     }
 
-    std::unique_ptr<Fenêtre> open(const QString &working)
+    std::unique_ptr<Fenetre> open(const QString &working)
     {
         drives.list = {{"/", "", "ext4"}, {root + "/clé", "CLÉ", "vfat"}, {root + "/absente", "", "vfat"}};
         QDir().mkpath(root + "/clé/photos");
-        auto w = std::make_unique<Fenêtre>(Fenêtre::Services{drives, messages, files, printerDialog, printers}, working);
+        auto w = std::make_unique<Fenetre>(Fenetre::Services{drives, messages, files, printerDialog, printers}, working);
         w->clock = [] { return QDateTime(QDate(2005, 3, 25), QTime(14, 7, 52)); };
         w->yieldBudgetMs = 0; // one pass of the event loop per file, so that every moment can be seen
         w->show();
@@ -65,7 +65,7 @@ protected:
     // The enabled state of the controls of the state table, in its order, as "1" and "0":
     // bCreateList1 bCreateList2 bClose | bClearAll | bPrintList1 bExportList1 | bPrintList2 bExportList2 |
     // bCompare bPrintAll bExportLists1And2 | Drive1 Dir1 | Drive2 Dir2
-    static QString states(Fenêtre &w)
+    static QString states(Fenetre &w)
     {
         QString s;
         const auto add = [&](QWidget *widget) { s += widget->isEnabled() ? u'1' : u'0'; };
@@ -86,7 +86,7 @@ protected:
         return s;
     }
 
-    static QStringList names(Fenêtre &w, int side)
+    static QStringList names(Fenetre &w, int side)
     {
         QStringList out;
         for (const FolderEntry &entry : w.side(side).model->entries())
@@ -209,7 +209,7 @@ TEST_F(FolderLensWindow, StartsInTheWorkingFolderAndFolderChangesRereadTheNames)
     QDir().mkpath(root + "/un/sous dossier");
     writeFile(root + "/un/sous dossier/dedans.txt");
     auto w = open(root + "/un");
-    Fenêtre::Side &side = w->side(1);
+    Fenetre::Side &side = w->side(1);
     EXPECT_EQ(side.listing.folder(), raw(root + "/un"));
     EXPECT_EQ(side.drive->currentText(), "/");
     EXPECT_EQ(side.dir->currentFolderItem()->text(0), "un");
@@ -251,7 +251,7 @@ TEST_F(FolderLensWindow, StartsInTheWorkingFolderAndFolderChangesRereadTheNames)
 TEST_F(FolderLensWindow, DrivesKeepTheirFolderAndOneThatCannotBeEnteredSendsTheSelectorBack)
 {
     auto w = open(root + "/un");
-    Fenêtre::Side &side = w->side(2);
+    Fenetre::Side &side = w->side(2);
     ASSERT_EQ(side.drive->count(), 3);
     EXPECT_EQ(side.drive->itemText(1), root + "/clé [CLÉ]");
 

@@ -168,7 +168,7 @@ public:
 TEST(MemoryWindow, StartsEmptyAndRefreshesOneIntervalLater)
 {
     ScriptedMemoryStatus status;
-    Fenêtre w(status);
+    Fenetre w(status);
     w.show();
     EXPECT_EQ(w.windowTitle(), "MemGauge");
     EXPECT_EQ(w.size(), twipsSize(6225, 6810));
@@ -198,7 +198,7 @@ TEST(MemoryWindow, StartsEmptyAndRefreshesOneIntervalLater)
 TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
 {
     ScriptedMemoryStatus status;
-    Fenêtre w(status);
+    Fenetre w(status);
     w.show();
     w.refresh();
     EXPECT_EQ(w.label(2)->text(), "Total de la mémoire RAM utilisée : 2048 Mo");
@@ -237,7 +237,7 @@ TEST(MemoryWindow, RenderedWithEveryCaptionWhole)
 {
     ScriptedMemoryStatus status;
     status.record = {24 * GiB, 20 * GiB, 16 * GiB, 15 * GiB, quint64(1) << 47, (quint64(1) << 47) - 300 * MiB};
-    Fenêtre w(status);
+    Fenetre w(status);
     w.show();
     w.refresh();
     for (int value : {1, 0, 15, 16}) {

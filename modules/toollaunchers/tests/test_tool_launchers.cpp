@@ -91,7 +91,7 @@ TEST(ToolLaunchers, StartsTheFirstToolFoundOrShowsTheOneMessage)
         processes.existingPrograms = c.installed;
         const bool fails = c.startFails;
         processes.result = [fails](const QString &) { return !fails; };
-        Fenêtre window(tool, messages, processes);
+        Fenetre window(tool, messages, processes);
         const QString started = window.load(c.desktop, "/home/marie");
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.windowTitle(), tool.name);
