@@ -134,12 +134,19 @@ void makeSocket(const QString &path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
+    // Bound by its name from inside its folder: a socket's address holds at most 107 bytes, less
+    // than the scratch paths of a project cloned deep in a folder tree.
+    const QFileInfo info(path);
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(info.absolutePath()));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_LT(size_t(name.size()), sizeof address.sun_path) << "socket path too long for the fixture";
+    const QByteArray name = QFile::encodeName(info.fileName());
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
     std::copy(name.begin(), name.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const int bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    QDir::setCurrent(saved);
+    ASSERT_EQ(bound, 0);
     ::close(fd); // the socket file stays
 }
 

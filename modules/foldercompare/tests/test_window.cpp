@@ -467,9 +467,14 @@ TEST_F(FolderLensWindow, PrintsThroughThePrinterSelection)
     EXPECT_EQ(printers.jobs[0]->copies, 3);
     EXPECT_TRUE(printers.jobs[0]->ended);
     ASSERT_EQ(printers.jobs[0]->pages.size(), 1);
-    // The long folder path goes to a line of its own.
-    EXPECT_EQ(printers.jobs[0]->pages[0].items.value(2).text, "Liste des fichiers du répertoire :");
-    EXPECT_TRUE(printers.jobs[0]->pages[0].items.value(3).text.startsWith(root.left(20)));
+    // The folder line is wrapped to the page (where, depends on the scratch folder's path): its
+    // lines give the whole text back.
+    const QList<PrintedItem> &items = printers.jobs[0]->pages[0].items;
+    QString folderLine;
+    for (qsizetype i = 2; i < items.size() && !items[i].text.startsWith("Nombre de fichiers"); ++i)
+        folderLine += items[i].text;
+    EXPECT_TRUE(items.value(2).text.startsWith("Liste des fichiers du répertoire :"));
+    EXPECT_EQ(folderLine.simplified().remove(' '), QString("Liste des fichiers du répertoire : " + root + "/un").remove(' '));
 
     // Cancelled: no job.
     w->button("bPrintAll")->click();
