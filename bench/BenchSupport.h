@@ -31,12 +31,14 @@ inline QProcessEnvironment benchEnvironment()
     return environment;
 }
 
-// Runs the program to its end: the milliseconds it took, and its standard output when asked for.
+// Runs the program to its end (in the given environment, the benchmarks' own by default): the
+// milliseconds it took, and its standard output when asked for.
 inline double runMilliseconds(const QString &program, const QStringList &arguments = {},
-                              QByteArray *output = nullptr)
+                              QByteArray *output = nullptr,
+                              const QProcessEnvironment &environment = benchEnvironment())
 {
     QProcess process;
-    process.setProcessEnvironment(benchEnvironment());
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setReadChannel(QProcess::StandardOutput);
     QElapsedTimer timer;

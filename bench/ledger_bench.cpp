@@ -1,7 +1,14 @@
 // Ledgerly's figures: the time to open a 100,000-row account book into the main window against a
 // 10,000-row one (both stored out of date order), and against merely reading and splitting the
 // same file's fields. Each time is the quickest of fifteen runs in this one process.
+//
+// Then the same window with assistive technology on: a 20,000-row book opened by a program of its
+// own with an accessibility bus and Qt's AT-SPI bridge (AccessibilityBus), against the same program
+// on the same display without them. Each run is a fresh program that opens the book once, as a
+// user does; the figure is the ratio of the medians.
+#include "AccessibilityBus.h"
 #include "AccountBookFile.h"
+#include "BenchSupport.h"
 #include "FileDialogs.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
@@ -10,6 +17,7 @@
 #include "RegionalText.h"
 #include "WindowsText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,20 +127,10 @@ double readMilliseconds(const QString &path, qsizetype *fields)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+void windowOpening(const QString &folder)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    applyRegionalDefault();
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    const QString small = makeBook(folder.path(), 10000);
-    const QString large = makeBook(folder.path(), 100000);
+    const QString small = makeBook(folder, 10000);
+    const QString large = makeBook(folder, 100000);
 
     SilentMessages messages;
     FixedFile files;
@@ -165,5 +163,116 @@ int main(int argc, char *argv[])
     std::printf("ledger_open_100k_vs_10k: %.2f\n", l / s);
     std::printf("ledger_open_100k_vs_read: %.2f\n", l / r);
     std::fflush(stdout);
+}
+
+// The program run by accessibleOpening(): the window shown, the accessibility bridge (when there is
+// one) given time to connect, as it has by the time a user opens a book, then the book opened once.
+int openOnce(QApplication &app, const QString &path)
+{
+    applyRegionalDefault();
+    SilentMessages messages;
+    FixedFile files;
+    NoPrinter printerDialog;
+    RecordingPrinterSystem printers;
+    MainWindow window({messages, files, printerDialog, printers});
+    window.show();
+    window.activateWindow();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 500 || (!window.isActiveWindow() && settling.elapsed() < 5000))
+        app.processEvents(QEventLoop::AllEvents, 50);
+    files.path = path;
+    QElapsedTimer timer;
+    timer.start();
+    window.openCommand();
+    app.processEvents();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("open_ms: %.1f\naccessible: %d\nrows: %d\nactive: %d\n", ms, int(QAccessible::isActive()),
+                window.book().count(), int(window.isActiveWindow()));
+    std::fflush(stdout);
+    return 0;
+}
+
+struct OpenRun
+{
+    double ms = -1;
+    bool accessible = false;
+    int rows = 0;
+};
+
+OpenRun runOpenOnce(const QString &book, const QProcessEnvironment &environment)
+{
+    QByteArray output;
+    velmora::bench::runMilliseconds(QCoreApplication::applicationFilePath(),
+                                    {QStringLiteral("--open-once"), book}, &output, environment);
+    OpenRun run;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> parts = line.split(':');
+        if (parts.size() != 2)
+            continue;
+        if (parts[0] == "open_ms")
+            run.ms = parts[1].trimmed().toDouble();
+        else if (parts[0] == "accessible")
+            run.accessible = parts[1].trimmed() == "1";
+        else if (parts[0] == "rows")
+            run.rows = parts[1].trimmed().toInt();
+    }
+    return run;
+}
+
+void accessibleOpening(const QString &folder)
+{
+    velmora::bench::AccessibilityBus bus;
+    if (!bus.isRunning()) {
+        std::fprintf(stderr, "ledger bench: no accessibility bus: %s\n", qPrintable(bus.errorText()));
+        return;
+    }
+    const QString book = makeBook(folder, 20000);
+    const QProcessEnvironment accessible = bus.environment(true);
+    const QProcessEnvironment plain = bus.environment(false);
+    runOpenOnce(book, plain); // into the page cache
+    std::vector<double> accessibleTimes, plainTimes;
+    for (int i = 0; i < 7; ++i) {
+        const OpenRun withBus = runOpenOnce(book, accessible);
+        const OpenRun without = runOpenOnce(book, plain);
+        if (!withBus.accessible || without.accessible || withBus.rows != 20000 || without.rows != 20000 ||
+            withBus.ms < 0 || without.ms < 0) {
+            std::fprintf(stderr,
+                         "ledger bench: the runs with and without the accessibility bus went wrong\n");
+            return;
+        }
+        accessibleTimes.push_back(withBus.ms);
+        plainTimes.push_back(without.ms);
+    }
+    const double a = velmora::bench::median(accessibleTimes);
+    const double p = velmora::bench::median(plainTimes);
+    std::printf("ledger_open_20k_a11y_ms: %.1f\n", a);
+    std::printf("ledger_open_20k_plain_ms: %.1f\n", p);
+    std::printf("ledger_open_20k_a11y_vs_plain: %.2f\n", a / p);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--open-once") == 0) {
+        QApplication app(argc, argv);
+        return openOnce(app, QString::fromLocal8Bit(argv[2]));
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    applyRegionalDefault();
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    // Arguments, when given, name the parts to run: "ledger" (the window alone), "ledger_a11y".
+    const QStringList only = app.arguments().mid(1);
+    if (only.isEmpty() || only.contains(QStringLiteral("ledger")))
+        windowOpening(folder.path());
+    if (only.isEmpty() || only.contains(QStringLiteral("ledger_a11y")))
+        accessibleOpening(folder.path());
     return 0;
 }

@@ -9,10 +9,17 @@ VELMORA_PACKAGES=(
   fonts-liberation2 poppler-utils
 )
 
+# What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus
+# for the figures taken with assistive technology on (bench/AccessibilityBus.h).
+VELMORA_BENCH_PACKAGES=(xvfb dbus at-spi2-core)
+
+# Installs the packages named (the suite's own when none is named) that are missing.
 velmora_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${VELMORA_PACKAGES[@]}")
   local missing=()
   local package
-  for package in "${VELMORA_PACKAGES[@]}"; do
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi

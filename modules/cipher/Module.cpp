@@ -119,34 +119,28 @@ CipherResult transformFile(const QString &source, const QString &destination, co
         destinationStat.st_dev == in.identity().st_dev && destinationStat.st_ino == in.identity().st_ino)
         return failure(CipherFailure::SameFile, QStringLiteral("La source et la destination sont un même fichier"));
 
-    const bool encrypt = direction == KeyStream::Direction::Encrypt;
-    const QString holds255 = QStringLiteral("« %1 » contient des octets de valeur 255").arg(source);
-    if (encrypt) {
-        // A byte 255 would come back as 0: look for one before anything is written.
-        const std::optional<bool> found = in.contains255();
-        if (!found)
-            return failure(CipherFailure::SourceUnreadable, in.errorText());
-        if (*found)
-            return failure(CipherFailure::SourceHoldsByte255, holds255);
-    }
-
     AtomicWriter out;
     if (!out.open(destination))
         return failure(CipherFailure::DestinationUnwritable, out.errorText());
 
+    // One pass: each block is read, transformed in place and written to the file beside the
+    // destination. A byte 255 met on the way ends an encryption; the writer then discards its
+    // file, and the destination stays as it was.
+    const bool encrypt = direction == KeyStream::Direction::Encrypt;
     KeyStream stream(key, direction, BlockSize);
     std::unique_ptr<unsigned char[]> block(new unsigned char[BlockSize]);
     CoarseProgress steps(progress, key.size() + in.size());
     steps.advance(key.size()); // the key sum, one step per key character
     for (;;) {
-        bool seen255 = false;
-        const qint64 got = in.transformNext(stream, block.get(), BlockSize, &seen255);
+        const qint64 got = in.readNext(block.get(), BlockSize);
         if (got < 0)
             return failure(CipherFailure::SourceUnreadable, in.errorText());
         if (got == 0)
             break;
-        if (encrypt && seen255) // written into the file since it was searched
-            return failure(CipherFailure::SourceHoldsByte255, holds255);
+        const bool seen255 = stream.apply(block.get(), block.get(), got);
+        if (encrypt && seen255)
+            return failure(CipherFailure::SourceHoldsByte255,
+                           QStringLiteral("« %1 » contient des octets de valeur 255").arg(source));
         if (!out.write(reinterpret_cast<const char *>(block.get()), got))
             return failure(CipherFailure::DestinationUnwritable, out.errorText());
         steps.advance(got);
@@ -170,11 +164,6 @@ QString canonicalPath(const QString &path)
 }
 
 } // namespace
-
-qint32 Mod255(qint32 value)
-{
-    return value % 255;
-}
 
 CipherResult EncryptFile(const QString &source, const QString &destination, const QByteArray &key,
                          ProgressReceiver *progress)

@@ -9,11 +9,12 @@
 // 2 × (L − 1) bytes; a one-character key serves every byte. Since every encrypted byte lies between
 // 0 and 254, a plain byte 255 could never come back: encryption refuses a source that holds one.
 //
-// Files are streamed in large blocks over a key stream precomputed for one period of the walk
-// (KeyStream), read straight from a mapping of the source where it can be mapped (SourceFile), with
+// Files are streamed in one pass, in large blocks read into one buffer (SourceFile), transformed in
+// place over a key stream precomputed for one period of the walk (KeyStream) and written out, with
 // constant memory whatever their length. The result is written beside the destination and renamed
-// over it only once complete, so a failure leaves the former destination as it was; the destination
-// is never opened for writing when it is the source itself.
+// over it only once complete, so a failure (a byte 255 met part way through an encryption too)
+// leaves the former destination as it was; the destination is never opened for writing when it is
+// the source itself.
 #include "ProgressReceiver.h"
 
 #include <QByteArray>
@@ -37,9 +38,6 @@ struct [[nodiscard]] CipherResult
 
     explicit operator bool() const { return failure == CipherFailure::None; }
 };
-
-// The remainder of a signed division by 255; its sign follows the value.
-[[nodiscard]] qint32 Mod255(qint32 value);
 
 // key holds the Windows-1252 codes of the key characters (at least one). progress may be null.
 CipherResult EncryptFile(const QString &source, const QString &destination, const QByteArray &key,

@@ -1,6 +1,7 @@
 // The cipher engine: exact bytes against hand-computed vectors and against a byte-at-a-time walk of
 // the key, round trips, the refusal of bytes 255, the same-file guard, failures that leave the former
-// destination whole, progress, and the text-file procedures.
+// destination whole, progress, memory that stays constant over a large file, and the text-file
+// procedures.
 #include "CipherFixture.h"
 #include "FileFixtures.h"
 #include "Module.h"
@@ -43,7 +44,7 @@ QByteArray walkOneByteAtATime(const QByteArray &key, const QByteArray &data, boo
     for (const char c : data) {
         const qint32 b = static_cast<unsigned char>(c);
         const qint32 k = static_cast<unsigned char>(key.at(position - 1));
-        out.append(char(Mod255(decrypt ? b + 255 * (length + 1) - k - sum : k + b + sum)));
+        out.append(char((decrypt ? b + 255 * (length + 1) - k - sum : k + b + sum) % 255));
         if (length > 1) {
             if (position == 1)
                 up = true;
@@ -89,20 +90,6 @@ class CipherEngineTest : public ::testing::Test
 protected:
     ScratchFolder folder = ScratchFolder::forCurrentTest();
 };
-
-TEST(Mod255Test, RemainderFollowsTheSignOfTheValue)
-{
-    const struct
-    {
-        qint32 value, remainder;
-    } cases[] = {{0, 0},         {254, 254},         {255, 0},         {509, 254},   {510, 0},
-                 {-1, -1},       {-255, 0},          {-256, -1},       {2147483647, 127},
-                 {-2147483647 - 1, -128}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(Mod255(c.value), c.remainder);
-    }
-}
 
 // Worked by hand from the formulas: e = (k + b + S) mod 255.
 TEST_F(CipherEngineTest, KnownAnswers)
@@ -236,7 +223,8 @@ TEST_F(CipherEngineTest, LongerDestinationEndsAsLongAsTheSource)
     EXPECT_EQ(folder.entries(), (QStringList{"court.txt", "long.cfd"}));
 }
 
-// A byte 255 cannot come back: such a source is refused before anything is written.
+// A byte 255 cannot come back: such a source is refused, wherever the byte lies, and nothing of the
+// work done up to it is left (the destination is untouched, no temporary file remains).
 TEST_F(CipherEngineTest, SourceHoldingByte255IsRefusedAndNothingIsWritten)
 {
     const qint64 block = 256 * 1024;
@@ -259,10 +247,8 @@ TEST_F(CipherEngineTest, SourceHoldingByte255IsRefusedAndNothingIsWritten)
         const QString destination = here.file("destination.cfd");
         if (c.destinationExists)
             here.write("destination.cfd", "ancien contenu");
-        RecordingProgress progress;
-        const CipherResult result = EncryptFile(source, destination, codes("cl\xE9"), &progress);
+        const CipherResult result = EncryptFile(source, destination, codes("cl\xE9"), nullptr);
         EXPECT_EQ(result.failure, CipherFailure::SourceHoldsByte255);
-        EXPECT_EQ(progress.steps, 0);
         if (c.destinationExists)
             EXPECT_EQ(contents(destination), "ancien contenu");
         else
@@ -369,6 +355,62 @@ TEST_F(CipherEngineTest, SourceShrinkingDuringTheWorkIsAFailure)
     const QString source = folder.write("source.bin", randomBytes(2 * 1024 * 1024, 6));
     ASSERT_TRUE(EncryptFile(source, folder.file("e.cfd"), codes("clef"), nullptr));
     EXPECT_TRUE(contents(folder.file("e.cfd")) == walkOneByteAtATime("clef", contents(source), false));
+}
+
+// The resident size of this process, in bytes (mapped file pages included).
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// Watches the resident size at every step of the work.
+class ResidentSize : public ProgressReceiver
+{
+public:
+    void setMaximum(qint64) override { watch(); }
+    void step(qint64) override { watch(); }
+    void reset() override { watch(); }
+    void watch()
+    {
+        highest = qMax(highest, residentBytes());
+        ++samples;
+    }
+
+    qint64 highest = -1;
+    int samples = 0;
+};
+
+// However long the file, the cipher holds a block or two of it at a time: neither a buffer of the
+// whole file nor pages of the source kept once read.
+TEST_F(CipherEngineTest, MemoryStaysConstantOverALargeFile)
+{
+    constexpr qint64 Size = qint64(96) << 20;
+    constexpr qint64 MostGrowth = qint64(32) << 20;
+    const QString source = folder.file("grand.bin");
+    {
+        // Written a mebibyte at a time, so that the fixture itself leaves no large allocation behind.
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (qint64 written = 0; written < Size; written += 1 << 20)
+            ASSERT_EQ(file.write(randomBytes(1 << 20, quint32(written >> 20))), 1 << 20);
+    }
+    for (const bool encrypt : {true, false}) {
+        SCOPED_TRACE(encrypt ? "encryption" : "decryption");
+        const qint64 before = residentBytes();
+        ASSERT_GT(before, 0);
+        ResidentSize watch;
+        const CipherResult result = encrypt ? EncryptFile(source, folder.file("d.cfd"), codes("clef"), &watch)
+                                            : DecryptFile(source, folder.file("d.cfd"), codes("clef"), &watch);
+        ASSERT_TRUE(result);
+        watch.watch();
+        EXPECT_GE(watch.samples, 50) << "watched all along the work";
+        EXPECT_LT(watch.highest - before, MostGrowth) << "grew by " << (watch.highest - before) / 1024 << " KiB";
+        EXPECT_EQ(QFileInfo(folder.file("d.cfd")).size(), Size);
+        QFile::remove(folder.file("d.cfd"));
+    }
 }
 
 TEST_F(CipherEngineTest, SourceIsNeverItsOwnDestination)
