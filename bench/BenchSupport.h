@@ -1,13 +1,16 @@
 #pragma once
-// What the suite's benchmark programs share: the median of a series, and a run of another program
-// to its end, timed, under the same environment (offscreen when there is no display).
+// What the suite's benchmark programs share: the median and the quickest of a series, a run of
+// another program to its end, timed, under the same environment (offscreen when there is no
+// display), generated files and their comparison, and one timed operation on a settled system.
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace velmora::bench {
@@ -19,6 +22,57 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The quickest run of a series: the one least disturbed by whatever else the machine was doing.
+inline double quickest(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// A file of `size` bytes from a fast generator; with `without255`, bytes 0 to 254 only.
+inline bool writeGeneratedFile(const QString &path, qint64 size, bool without255 = false)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    quint64 state = 0x9E3779B97F4A7C15ull;
+    for (qint64 written = 0; written < size; written += block.size()) {
+        for (char &c : block) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            c = without255 ? char((state >> 24) % 255) : char(state >> 24);
+        }
+        const qint64 length = std::min<qint64>(block.size(), size - written);
+        if (file.write(block.constData(), length) != length)
+            return false;
+    }
+    return true;
+}
+
+inline bool sameContents(const QString &first, const QString &second)
+{
+    QFile a(first), b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd())
+        if (a.read(1 << 20) != b.read(1 << 20))
+            return false;
+    return true;
+}
+
+// Seconds for one operation on a settled system (earlier writes are on disk, the result's former
+// file is gone); a negative value when it failed.
+template<typename Work>
+double timedOnSettledSystem(const QString &output, Work work)
+{
+    QFile::remove(output);
+    ::sync();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = work();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return ok ? seconds : -1;
 }
 
 inline QProcessEnvironment benchEnvironment()

@@ -56,6 +56,10 @@ int main(int argc, char *argv[])
 
 using velmora::bench::median;
 using velmora::bench::runMilliseconds;
+using velmora::bench::quickest;
+using velmora::bench::sameContents;
+using velmora::bench::timedOnSettledSystem;
+using velmora::bench::writeGeneratedFile;
 
 namespace {
 
@@ -71,57 +75,6 @@ public:
     qint64 done = 0;
 };
 
-// The machine is shared: the quickest round of each operation is the one least disturbed.
-double quickest(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-// Bytes 0 to 254 (a byte 255 could not be encrypted), from a fast generator.
-bool writeSource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    quint64 state = 0x9E3779B97F4A7C15ull;
-    for (qint64 written = 0; written < FileSize; written += block.size()) {
-        for (char &c : block) {
-            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-            c = char((state >> 24) % 255);
-        }
-        if (file.write(block) != block.size())
-            return false;
-    }
-    return true;
-}
-
-bool sameContents(const QString &first, const QString &second)
-{
-    QFile a(first), b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
-        return false;
-    while (!a.atEnd())
-        if (a.read(1 << 20) != b.read(1 << 20))
-            return false;
-    return true;
-}
-
-// Seconds for one operation on a settled system (earlier writes are on disk, the result's former
-// file is gone); a negative value when it failed.
-template<typename Work>
-double timed(const QString &output, Work work)
-{
-    QFile::remove(output);
-    ::sync();
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = work();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (!ok)
-        std::fprintf(stderr, "cipher bench: an operation failed\n");
-    return ok ? seconds : -1;
-}
 
 void startup()
 {
@@ -161,7 +114,7 @@ int main(int argc, char *argv[])
     const QString encrypted = folder.filePath(QStringLiteral("chiffré.cfd"));
     const QString decrypted = folder.filePath(QStringLiteral("déchiffré.bin"));
     const QString copy = folder.filePath(QStringLiteral("copie.bin"));
-    if (!writeSource(source)) {
+    if (!writeGeneratedFile(source, FileSize, true)) {
         std::fprintf(stderr, "cipher bench: cannot write %s\n", qPrintable(source));
         return 1;
     }
@@ -172,16 +125,16 @@ int main(int argc, char *argv[])
     std::vector<double> copies, encryptions, decryptions;
     bool failed = false;
     for (int round = 0; round < Rounds && !failed; ++round) {
-        copies.push_back(timed(copy, [&] {
+        copies.push_back(timedOnSettledSystem(copy, [&] {
             return QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=") + source, QStringLiteral("of=") + copy,
                                                             QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"),
                                                             QStringLiteral("status=none")}) == 0;
         }));
         QuietProgress progress;
-        encryptions.push_back(timed(encrypted, [&] {
+        encryptions.push_back(timedOnSettledSystem(encrypted, [&] {
             return bool(velmora::cipher::EncryptFile(source, encrypted, key, &progress));
         }));
-        decryptions.push_back(timed(decrypted, [&] {
+        decryptions.push_back(timedOnSettledSystem(decrypted, [&] {
             return bool(velmora::cipher::DecryptFile(encrypted, decrypted, key, &progress));
         }));
         failed = copies.back() < 0 || encryptions.back() < 0 || decryptions.back() < 0;

@@ -29,6 +29,7 @@
 
 using namespace velmora;
 using namespace velmora::folderlens;
+using velmora::bench::quickest;
 
 namespace {
 
@@ -57,11 +58,6 @@ class NoPrinterDialog final : public PrinterSelection
 public:
     std::optional<PrinterChoice> choose(QWidget *, const PrinterSelectionRequest &) override { return std::nullopt; }
 };
-
-double quickest(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
-}
 
 // A folder of `count` small files with names of varied case and accents and dates over ten years.
 QString makeFolder(const QString &parent, int count)

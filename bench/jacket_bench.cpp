@@ -50,55 +50,16 @@ int main(int argc, char *argv[])
 
 using velmora::bench::median;
 using velmora::bench::runMilliseconds;
+using velmora::bench::quickest;
+using velmora::bench::sameContents;
+using velmora::bench::timedOnSettledSystem;
+using velmora::bench::writeGeneratedFile;
 
 namespace {
 
 constexpr qint64 FileSize = 100 * 1000 * 1000;
 constexpr int Rounds = 7;
 
-bool writeSource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    quint64 state = 0x9E3779B97F4A7C15ull;
-    for (qint64 written = 0; written < FileSize; written += block.size()) {
-        for (char &c : block) {
-            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-            c = char(state >> 24);
-        }
-        const qint64 size = std::min<qint64>(block.size(), FileSize - written);
-        if (file.write(block.constData(), size) != size)
-            return false;
-    }
-    return true;
-}
-
-bool sameContents(const QString &first, const QString &second)
-{
-    QFile a(first), b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
-        return false;
-    while (!a.atEnd())
-        if (a.read(1 << 20) != b.read(1 << 20))
-            return false;
-    return true;
-}
-
-// Seconds for one copy on a settled system (earlier writes on disk, the former copy gone); negative
-// when it failed.
-template<typename Work>
-double timed(const QString &output, Work work)
-{
-    QFile::remove(output);
-    ::sync();
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = work();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    return ok ? seconds : -1;
-}
 
 void startup()
 {
@@ -132,7 +93,7 @@ int main(int argc, char *argv[])
     const QString source = folder.filePath(QStringLiteral("affiche source.jpg"));
     const QString copied = folder.filePath(QStringLiteral("Jaquette.jpg"));
     const QString dd = folder.filePath(QStringLiteral("dd.jpg"));
-    if (!writeSource(source)) {
+    if (!writeGeneratedFile(source, FileSize)) {
         std::fprintf(stderr, "jacket bench: cannot write %s\n", qPrintable(source));
         return 1;
     }
@@ -141,12 +102,12 @@ int main(int argc, char *argv[])
     std::vector<double> copies, dds;
     bool failed = false;
     for (int round = 0; round < Rounds && !failed; ++round) {
-        dds.push_back(timed(dd, [&] {
+        dds.push_back(timedOnSettledSystem(dd, [&] {
             return QProcess::execute(QStringLiteral("dd"), {QStringLiteral("if=") + source, QStringLiteral("of=") + dd,
                                                             QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"),
                                                             QStringLiteral("status=none")}) == 0;
         }));
-        copies.push_back(timed(copied, [&] {
+        copies.push_back(timedOnSettledSystem(copied, [&] {
             return velmora::jacket::Copie(source, copied, [] { QCoreApplication::processEvents(); });
         }));
         failed = dds.back() < 0 || copies.back() < 0;

@@ -28,6 +28,7 @@
 
 using namespace velmora;
 using namespace velmora::accountbook;
+using velmora::bench::quickest;
 
 namespace {
 
@@ -62,12 +63,6 @@ public:
         return std::nullopt;
     }
 };
-
-// The quickest run: the one least disturbed by whatever else the machine was doing.
-double quickest(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
-}
 
 // A book of `rows` operations over 25 years, stored in no particular date order, with wrong
 // balances (the reader recomputes them).
