@@ -183,6 +183,23 @@ TEST_F(FolderLensWindow, DesignedLayoutCaptionsAndKeyboardOrder)
     EXPECT_EQ(chain, expected);
 }
 
+TEST_F(FolderLensWindow, TabLeavesAListHoldingEntries)
+{
+    // Tab goes on to the next control of the keyboard order, never from cell to cell of a list.
+    auto w = open(root + "/un");
+    w->bCreateList_Click(1);
+    w->bCreateList_Click(2);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->side(1).listView->setFocus();
+    QTest::keyClick(w->side(1).listView, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->side(2).listView);
+    QTest::keyClick(w->side(2).listView, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->side(1).drive);
+    QTest::keyClick(w->side(1).drive, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->side(2).listView);
+}
+
 TEST_F(FolderLensWindow, WhatAUserSees)
 {
     makeFile(root + "/un/un nom de fichier assez long pour la colonne.txt", 20480, at(2005, 3, 2, 18, 40, 11));
