@@ -333,6 +333,9 @@ void Fenetre::bCreateList_Click(int sideNumber)
         }
         if (built)
             side.progressBar->setValue(0);
+    } else {
+        // An unreadable folder is not an empty one.
+        built = side.listing.complete();
     }
 
     if (built) {

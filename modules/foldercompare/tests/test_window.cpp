@@ -346,6 +346,30 @@ TEST_F(FolderLensWindow, ButtonStatesThroughAScriptedCourse)
     EXPECT_EQ(states(*w), "111 1 00 11 000 11 11") << "side 2 alone: no comparison";
 }
 
+TEST_F(FolderLensWindow, FolderThatCannotBeReadFailsTheBuildingRatherThanListingNoFile)
+{
+    // Gone since it became current (or, for a user other than root, closed to reading): not an
+    // empty folder, so it cannot compare as identical with one.
+    QDir().mkpath(root + "/vide");
+    QStringList unreadable = {root + "/disparu"};
+    if (::geteuid() != 0) {
+        writeFile(root + "/ferme/a.txt");
+        ::chmod(raw(root + "/ferme").constData(), 0300);
+        unreadable.append(root + "/ferme");
+    }
+    auto w = open(root + "/vide");
+    w->bCreateList_Click(2);
+    for (const QString &folder : unreadable) {
+        SCOPED_TRACE(folder.toStdString());
+        w->folderChange(1, raw(folder));
+        w->bCreateList_Click(1);
+        EXPECT_EQ(w->side(1).summary, "Liste des fichiers du répertoire : " + folder + "\r\nNombre de fichiers : 0");
+        EXPECT_EQ(states(*w), "111 1 00 11 000 11 11");
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
+    ::chmod(raw(root + "/ferme").constData(), 0700);
+}
+
 TEST_F(FolderLensWindow, EmptyFolderAndProgressSeenDuringTheBuilding)
 {
     QDir().mkpath(root + "/vide");
