@@ -204,6 +204,8 @@ void Fenetre::buildSide(Side &side, const QString &caption, const QRect &frame, 
     side.listView->setWordWrap(false);
     side.listView->setSortingEnabled(false);
     side.listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control rather than walking its cells.
+    side.listView->setTabKeyNavigation(false);
     side.listView->setSelectionBehavior(QAbstractItemView::SelectRows);
     side.listView->setSelectionMode(QAbstractItemView::SingleSelection);
     side.listView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -331,6 +333,9 @@ void Fenetre::bCreateList_Click(int sideNumber)
         }
         if (built)
             side.progressBar->setValue(0);
+    } else {
+        // An unreadable folder is not an empty one.
+        built = side.listing.complete();
     }
 
     if (built) {

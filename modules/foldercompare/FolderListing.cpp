@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -23,13 +24,22 @@ bool isFolder(const QByteArray &folder, const dirent *entry)
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-QList<ListedName> readNames(const QByteArray &folder, Kind kind)
+QList<ListedName> readNames(const QByteArray &folder, Kind kind, bool *complete = nullptr)
 {
     QList<ListedName> names;
+    if (complete)
+        *complete = false;
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return names;
-    while (const dirent *entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (complete)
+                *complete = errno == 0;
+            break;
+        }
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
@@ -95,7 +105,7 @@ FolderListing FolderListing::read(const QByteArray &folder)
 {
     FolderListing listing;
     listing.m_folder = folder;
-    listing.m_names = readNames(folder, Kind::Files);
+    listing.m_names = readNames(folder, Kind::Files, &listing.m_complete);
     return listing;
 }
 

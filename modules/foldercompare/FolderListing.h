@@ -26,8 +26,10 @@ class FolderListing
 public:
     FolderListing() = default;
 
-    // The files of the folder; an unreadable folder lists what could be read, or nothing.
+    // The files of the folder; an unreadable folder lists what could be read, or nothing, and is
+    // not complete: a list built from it fails once those names are read.
     [[nodiscard]] static FolderListing read(const QByteArray &folder);
+    [[nodiscard]] bool complete() const { return m_complete; }
 
     [[nodiscard]] const QByteArray &folder() const { return m_folder; }
     [[nodiscard]] const QList<ListedName> &names() const { return m_names; }
@@ -46,6 +48,7 @@ public:
 private:
     QByteArray m_folder;
     QList<ListedName> m_names;
+    bool m_complete = true;
 };
 
 } // namespace velmora::folderlens

@@ -9,7 +9,7 @@ ListBuilder::ListBuilder(FolderListing listing) : m_listing(std::move(listing))
     const qsizetype n = m_listing.count();
     m_step = n > 0 ? 100.0 / double(n) : 0;
     if (n == 0)
-        m_state = State::Done;
+        m_state = m_listing.complete() ? State::Done : State::Failed;
 }
 
 bool ListBuilder::readOne(QList<FolderEntry> &entries)
@@ -33,7 +33,7 @@ ListBuilder::State ListBuilder::readUntil(const QDeadlineTimer &deadline, QList<
         if (!readOne(entries))
             m_state = State::Failed;
         else if (m_next == m_listing.count())
-            m_state = State::Done;
+            m_state = m_listing.complete() ? State::Done : State::Failed;
         else if (deadline.hasExpired())
             break;
     }

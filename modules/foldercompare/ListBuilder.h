@@ -6,7 +6,8 @@
 // The builder reads on until a deadline passes and then hands back what it read, so that the
 // window adds the new rows at once and lets the event loop run on a time budget rather than after
 // each file. A file that can no longer be read (deleted or moved away since the folder became
-// current, or refused) ends the building: its entry comes last, with empty size and date.
+// current, or refused) ends the building: its entry comes last, with empty size and date. A folder
+// that could not be read (wholly or in part) fails the building once the names it gave are read.
 #include "EntryTexts.h"
 #include "FolderEntry.h"
 #include "FolderListing.h"

@@ -89,13 +89,22 @@ TEST(FolderListing, NamesThatAreNotPlainTextStayOnOneLineAndStillReachTheirFile)
 
 TEST(FolderListing, UnreadableOrMissingFolderListsNothing)
 {
-    EXPECT_EQ(FolderListing::read(raw(freshFolder("listing", "rien") + "/absent")).count(), 0);
-    EXPECT_EQ(FolderListing::read(raw(freshFolder("listing", "vide"))).count(), 0);
+    const FolderListing missing = FolderListing::read(raw(freshFolder("listing", "rien") + "/absent"));
+    EXPECT_EQ(missing.count(), 0);
+    EXPECT_FALSE(missing.complete());
+    QList<FolderEntry> entries;
+    EXPECT_EQ(ListBuilder(missing).readAll(entries), ListBuilder::State::Failed);
+    const FolderListing empty = FolderListing::read(raw(freshFolder("listing", "vide")));
+    EXPECT_EQ(empty.count(), 0);
+    EXPECT_TRUE(empty.complete());
+    EXPECT_EQ(ListBuilder(empty).readAll(entries), ListBuilder::State::Done);
     if (::geteuid() != 0) {
         const QString folder = freshFolder("listing", "ferme");
         writeFile(folder + "/a.txt");
         ::chmod(raw(folder).constData(), 0300);
-        EXPECT_EQ(FolderListing::read(raw(folder)).count(), 0);
+        const FolderListing closed = FolderListing::read(raw(folder));
+        EXPECT_EQ(closed.count(), 0);
+        EXPECT_FALSE(closed.complete());
         ::chmod(raw(folder).constData(), 0700);
     }
 }

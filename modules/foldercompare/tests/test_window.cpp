@@ -183,6 +183,23 @@ TEST_F(FolderLensWindow, DesignedLayoutCaptionsAndKeyboardOrder)
     EXPECT_EQ(chain, expected);
 }
 
+TEST_F(FolderLensWindow, TabLeavesAListHoldingEntries)
+{
+    // Tab goes on to the next control of the keyboard order, never from cell to cell of a list.
+    auto w = open(root + "/un");
+    w->bCreateList_Click(1);
+    w->bCreateList_Click(2);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->side(1).listView->setFocus();
+    QTest::keyClick(w->side(1).listView, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->side(2).listView);
+    QTest::keyClick(w->side(2).listView, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->side(1).drive);
+    QTest::keyClick(w->side(1).drive, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->side(2).listView);
+}
+
 TEST_F(FolderLensWindow, WhatAUserSees)
 {
     makeFile(root + "/un/un nom de fichier assez long pour la colonne.txt", 20480, at(2005, 3, 2, 18, 40, 11));
@@ -327,6 +344,30 @@ TEST_F(FolderLensWindow, ButtonStatesThroughAScriptedCourse)
 
     w->bCreateList_Click(2);
     EXPECT_EQ(states(*w), "111 1 00 11 000 11 11") << "side 2 alone: no comparison";
+}
+
+TEST_F(FolderLensWindow, FolderThatCannotBeReadFailsTheBuildingRatherThanListingNoFile)
+{
+    // Gone since it became current (or, for a user other than root, closed to reading): not an
+    // empty folder, so it cannot compare as identical with one.
+    QDir().mkpath(root + "/vide");
+    QStringList unreadable = {root + "/disparu"};
+    if (::geteuid() != 0) {
+        writeFile(root + "/ferme/a.txt");
+        ::chmod(raw(root + "/ferme").constData(), 0300);
+        unreadable.append(root + "/ferme");
+    }
+    auto w = open(root + "/vide");
+    w->bCreateList_Click(2);
+    for (const QString &folder : unreadable) {
+        SCOPED_TRACE(folder.toStdString());
+        w->folderChange(1, raw(folder));
+        w->bCreateList_Click(1);
+        EXPECT_EQ(w->side(1).summary, "Liste des fichiers du répertoire : " + folder + "\r\nNombre de fichiers : 0");
+        EXPECT_EQ(states(*w), "111 1 00 11 000 11 11");
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
+    ::chmod(raw(root + "/ferme").constData(), 0700);
 }
 
 TEST_F(FolderLensWindow, EmptyFolderAndProgressSeenDuringTheBuilding)
