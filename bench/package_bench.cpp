@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -39,7 +40,10 @@ double startToWindow(const QString &program)
 {
     QProcess process;
     QProcessEnvironment environment = velmora::bench::benchEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMORA_PROBE));
+    // LD_PRELOAD splits at blanks: the probe goes by its name, found through LD_LIBRARY_PATH.
+    const QFileInfo probe(QStringLiteral(VELMORA_PROBE));
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), probe.absolutePath());
+    environment.insert(QStringLiteral("LD_PRELOAD"), probe.fileName());
     process.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();

@@ -89,7 +89,9 @@ suite="$root/usr/lib/velmora-kestrel"
 run() { # run LOG PROGRAM [ARGS...]: the program with the probe, offscreen, at most 60 s
   local log="$1"
   shift
-  if ! (cd "$work" && LD_PRELOAD="$probe" QT_QPA_PLATFORM=offscreen timeout 60 "$@") >"$log" 2>&1; then
+  # LD_PRELOAD splits at blanks: the probe goes by its name, found through LD_LIBRARY_PATH.
+  if ! (cd "$work" && LD_LIBRARY_PATH="$(dirname "$probe")" LD_PRELOAD="$(basename "$probe")" \
+    QT_QPA_PLATFORM=offscreen timeout 60 "$@") >"$log" 2>&1; then
     cat "$log"
     fail "$* did not end cleanly"
   fi
