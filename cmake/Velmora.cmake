@@ -1,6 +1,9 @@
 # Build helpers shared by every program and test of the suite.
 
 set(VELMORA_ARTWORK_DIR "${PROJECT_SOURCE_DIR}/artwork" CACHE PATH "Folder of the committed pictures and icons")
+# Where cmake --install lays the suite folder (the launcher beside its Modules folder): relative to
+# the prefix, or absolute (for example /opt/velmora-kestrel).
+set(VELMORA_INSTALL_SUITE_DIR "lib/velmora-kestrel" CACHE STRING "Suite folder under the install prefix")
 
 # Standard, warnings and the optional sanitizers for one target.
 function(velmora_target_defaults target)
@@ -36,11 +39,11 @@ function(velmora_add_program target)
   if(P_MODULE)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${P_NAME}" SUFFIX ".exe"
                           RUNTIME_OUTPUT_DIRECTORY "${VELMORA_MODULES_DIR}")
-    install(TARGETS ${target} RUNTIME DESTINATION Modules)
+    install(TARGETS ${target} RUNTIME DESTINATION "${VELMORA_INSTALL_SUITE_DIR}/Modules")
   else()
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${P_NAME}"
                           RUNTIME_OUTPUT_DIRECTORY "${VELMORA_SUITE_DIR}")
-    install(TARGETS ${target} RUNTIME DESTINATION .)
+    install(TARGETS ${target} RUNTIME DESTINATION "${VELMORA_INSTALL_SUITE_DIR}")
   endif()
   if(P_ICON)
     set(icon "${VELMORA_ARTWORK_DIR}/icons/${P_ICON}.ico")

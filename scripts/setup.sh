@@ -7,6 +7,7 @@ VELMORA_PACKAGES=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils
+  dpkg-dev file xz-utils lintian desktop-file-utils appstream shared-mime-info
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus

@@ -237,16 +237,20 @@ void MainWindow::openCommand()
     const std::optional<QString> path = m_services.files.openFile(this, request);
     if (!path)
         return;
+    openFile(*path);
+}
 
-    const ReadOutcome outcome = readAccountBook(*path, m_book);
+void MainWindow::openFile(const QString &path)
+{
+    const ReadOutcome outcome = readAccountBook(path, m_book);
     switch (outcome) {
     case ReadOutcome::Read:
-        m_bookTitle = QFileInfo(*path).fileName();
-        m_bookPath = *path;
+        m_bookTitle = QFileInfo(path).fileName();
+        m_bookPath = path;
         m_modified = false;
         break;
     case ReadOutcome::NotABook:
-        m_services.messages.show(this, {notABookMessage(*path), ProgramTitle, MessageIcon::Error,
+        m_services.messages.show(this, {notABookMessage(path), ProgramTitle, MessageIcon::Error,
                                         MessageButtons::Ok, MessageAnswer::Ok});
         break;
     case ReadOutcome::Unreadable:

@@ -71,6 +71,9 @@ public:
     // The commands, as their menu items run them.
     void newCommand();
     void openCommand();
+    // Reads the book at path as "&Ouvrir..." does once its dialog is answered, with the same checks
+    // and messages (the program's file argument comes this way); asks nothing about unsaved changes.
+    void openFile(const QString &path);
     void saveCommand();
     void saveAsCommand();
     void printCommand();

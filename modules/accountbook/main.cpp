@@ -42,5 +42,8 @@ int main(int argc, char *argv[])
     velmora::accountbook::MainWindow window({messages, files, bookPrinterDialog, printers});
     bookPrinterDialog.window = &window;
     window.show();
+    // A book given as the argument (a double click in the file manager) opens as "&Ouvrir..." opens it.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
+        window.openFile(QFileInfo(arguments.at(1)).absoluteFilePath());
     return app.exec();
 }

@@ -193,7 +193,12 @@ void Fenetre::bSelectSourceFile_Click()
                                            QString(), FileDialogFlags::Open});
     if (!path)
         return;
-    m_sourceName->setPath(*path);
+    setSourceFile(*path);
+}
+
+void Fenetre::setSourceFile(const QString &path)
+{
+    m_sourceName->setPath(path);
     m_displaySource->setEnabled(true);
 }
 

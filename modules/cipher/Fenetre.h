@@ -55,6 +55,8 @@ public:
 
     void bSave_Click();
     void bSelectSourceFile_Click();
+    // Takes path as the source file, as "Sélection du fichier source..." does once answered.
+    void setSourceFile(const QString &path);
     void bSelectDestinationFile_Click();
     void bEncrypt_Click();
     void bDecrypt_Click();

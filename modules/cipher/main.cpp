@@ -5,6 +5,7 @@
 #include "SuiteApplication.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +14,13 @@ int main(int argc, char *argv[])
     velmora::QtMessageBoxes messages;
     velmora::QtFileDialogs dialogs;
     velmora::cipher::Fenetre window({messages, dialogs});
+    // A file given as the argument (a double click on a .cfd file) becomes the source file, as the
+    // source file dialog makes it; like that dialog, only an existing file is taken.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
+        const QFileInfo file(arguments.at(1));
+        if (file.isFile())
+            window.setSourceFile(file.absoluteFilePath());
+    }
     window.show();
     return app.exec();
 }

@@ -933,6 +933,8 @@ QImage render(const Icon &icon, int size)
         QPainter p(&image);
         icon.draw(p, size);
     }
+    if (size >= 96)
+        return paint::withShadow(image, size / 48, size / 48, 0.32);
     if (size >= 48)
         return paint::withShadow(image, 1, 1, 0.32);
     if (size >= 32)

@@ -1,6 +1,9 @@
 // velmora-artwork: draws the suite's pictures and writes them into an artwork folder.
 //   velmora-artwork ARTWORK_DIR [--sheet FILE.png]
+//   velmora-artwork --hicolor THEME_DIR
 // (--sheet: also a contact sheet, FILE.png, and the icons enlarged, FILE-2.png.)
+// (--hicolor: only the desktop's icons of the launcher and of the modules started on their own, as
+// THEME_DIR/<size>x<size>/apps/velmora-kestrel[-<module>].png; the build makes them this way.)
 // ARTWORK_DIR receives icons/<program>.ico and pictures/{banner,logo,separator}{,@2x}.png
 // and pictures/splash.ppm, pictures/splash@2x.jpg.
 // Every picture is drawn with QPainter from the code alone, so each run writes the same bytes;
@@ -73,6 +76,35 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     return true;
 }
 
+// The icons a desktop menu shows, named as the suite's desktop entries are.
+bool writeThemeIcons(const QString &themeDir)
+{
+    static const int sizes[] = {16, 32, 48, 64, 128, 256};
+    bool ok = true;
+    for (const icons::Icon &icon : icons::all()) {
+        QString name;
+        if (icon.name == QLatin1String("Velmora Kestrel"))
+            name = QStringLiteral("velmora-kestrel");
+        else if (QStringList{QStringLiteral("Ledgerly"), QStringLiteral("CoverSmith"), QStringLiteral("FolderLens"),
+                             QStringLiteral("CipherPad"), QStringLiteral("SweepSys"), QStringLiteral("MemGauge"),
+                             QStringLiteral("DriveOpen"), QStringLiteral("KeyFeeder")}
+                     .contains(icon.name))
+            name = QStringLiteral("velmora-kestrel-") + icon.name.toLower();
+        else
+            continue;
+        for (int size : sizes) {
+            const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeDir).arg(size);
+            if (!QDir().mkpath(folder)) {
+                std::fprintf(stderr, "velmora-artwork: cannot create %s\n", qPrintable(folder));
+                return false;
+            }
+            ok &= writeIfChanged(folder + QLatin1Char('/') + name + QStringLiteral(".png"),
+                                 pngBytes(icons::render(icon, size)));
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -82,6 +114,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--hicolor"))
+        return writeThemeIcons(args[1]) ? 0 : 1;
     QString outDir;
     QString sheetFile;
     for (qsizetype i = 0; i < args.size(); ++i) {

@@ -1,0 +1,91 @@
+// velmora_window_probe: loaded into a program of the suite (LD_PRELOAD) by the package check and
+// the start-up benchmark. Once the program's event loop first waits with a main window shown, the
+// probe writes what the window holds to the standard error, "probe: <what> <text>" lines (the
+// program's folder, Qt's French "&Yes", each window's title, each list's first column), then ends
+// the program as a user would by quitting it. A message box waiting for an answer is written out
+// ("probe: message <title>: <text>") and answered with its default button first.
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+void say(const QString &what, const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    std::fprintf(stderr, "probe: %s %s\n", qPrintable(what), qPrintable(line));
+    std::fflush(stderr);
+}
+
+bool g_done = false;
+
+void reportAndQuit()
+{
+    if (g_done)
+        return;
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        say(QStringLiteral("message"), box->windowTitle() + QStringLiteral(": ") + box->text());
+        QAbstractButton *answer = box->defaultButton();
+        if (!answer)
+            answer = box->escapeButton();
+        if (answer)
+            QMetaObject::invokeMethod(answer, &QAbstractButton::click, Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    if (QApplication::activeModalWidget())
+        return;
+    QList<QWidget *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowType() == Qt::Window)
+            windows.append(widget);
+    if (windows.isEmpty())
+        return;
+    g_done = true;
+    say(QStringLiteral("folder"), QCoreApplication::applicationDirPath());
+    say(QStringLiteral("translated"), QCoreApplication::translate("QPlatformTheme", "&Yes"));
+    for (QWidget *window : windows) {
+        say(QStringLiteral("window"), window->windowTitle());
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+            const QAbstractItemModel *model = view->model();
+            if (!model || !view->isVisible())
+                continue;
+            QStringList texts;
+            for (int row = 0; row < model->rowCount(); ++row)
+                texts.append(model->index(row, 0).data().toString());
+            say(QStringLiteral("list"), view->objectName() + QStringLiteral(": ") + texts.join(QLatin1String(" | ")));
+        }
+        for (QWidget *widget : window->findChildren<QWidget *>())
+            if (widget->isVisible() && !widget->accessibleDescription().isEmpty())
+                say(QStringLiteral("description"), widget->objectName() + QStringLiteral(": ") + widget->accessibleDescription());
+        for (QLineEdit *field : window->findChildren<QLineEdit *>())
+            if (field->isVisible() && field->echoMode() == QLineEdit::Normal && !field->text().isEmpty())
+                say(QStringLiteral("field"), field->objectName() + QStringLiteral(": ") + field->text());
+    }
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void watchEventLoop()
+{
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, &reportAndQuit);
+        return;
+    }
+    QTimer::singleShot(0, qApp, &watchEventLoop);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchEventLoop)
