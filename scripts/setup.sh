@@ -7,6 +7,7 @@ VELMORA_PACKAGES=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils
+  clang libclang-rt-14-dev
 )
 
 velmora_install_packages() {
