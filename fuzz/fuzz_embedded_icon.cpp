@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (section && section->size() > MaxEmbeddedIconBytes)
         std::abort();
     const std::optional<FirstIcon> icon = extractFirstIcon(path);
-    if (icon && (icon->large.size() != QSize(32, 32) || icon->small.size() != QSize(16, 16)))
+    // Never larger than the list's squares; a picture that is not square keeps its proportions.
+    if (icon && (icon->large.width() > 32 || icon->large.height() > 32 || icon->small.width() > 16 ||
+                 icon->small.height() > 16))
         std::abort();
     return 0;
 }

@@ -108,7 +108,7 @@ bool FieldReader::next(QString &field)
 ReadOutcome readAccountBook(const QString &path, AccountBook &book)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > LargestBook)
         return ReadOutcome::Unreadable;
     QByteArray bytes = file.readAll();
     const bool readWhole = file.error() == QFileDevice::NoError;

@@ -3,6 +3,7 @@
 #include "AccountBookFile.h"
 #include "BookFixtures.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace velmora::accountbook;
@@ -191,6 +192,21 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
         EXPECT_EQ(readAccountBook(path, *book), c.outcome);
         EXPECT_EQ(book->rows(), c.rows);
     }
+}
+
+TEST(AccountBookFileTest, BookLargerThanTheBoundIsRefusedUnread)
+{
+    // A sparse file: a valid header, then holes up to one byte past the bound.
+    const QString path = freshFolder("too-large") + "/Énorme.ccp";
+    writeBytes(path, "\"Carnet de comptes Velmora\"\r\n0\r\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(LargestBook + 1));
+    }
+    auto book = bookWith(Sentinel);
+    EXPECT_EQ(readAccountBook(path, *book), ReadOutcome::Unreadable);
+    EXPECT_EQ(book->rows(), Sentinel);
+    QFile::remove(path);
 }
 
 TEST(AccountBookFileTest, MessagesOfTheFile)
