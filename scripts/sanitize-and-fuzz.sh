@@ -49,10 +49,13 @@ run_fuzz_targets() {
   "$root/fuzz/run" --regression "${VELMORA_FUZZ_SECONDS:-4}"
 }
 
+# Both parts run even when the first fails, so that one run reports everything.
+failed=0
 for part in "${parts[@]}"; do
   case "$part" in
-    sanitize) run_sanitized_tests ;;
-    fuzz) run_fuzz_targets ;;
+    sanitize) run_sanitized_tests || failed=1 ;;
+    fuzz) run_fuzz_targets || failed=1 ;;
     *) echo "unknown part: $part" >&2; exit 2 ;;
   esac
 done
+exit "$failed"
