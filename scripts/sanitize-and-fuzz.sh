@@ -15,7 +15,7 @@ parts=("$@")
 velmora_sanitizer_environment() {
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:allow_user_segv_handler=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+  export LSAN_OPTIONS="suppressions=\"$root/scripts/lsan.supp\":print_suppressions=0"
 }
 
 run_sanitized_tests() {
