@@ -17,3 +17,5 @@ export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
 cd build
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
+# A full run (no ctest arguments) also runs the suite under the sanitizers and the fuzz targets.
+if [ $# -eq 0 ] && [ "${VELMORA_SANITIZE_RUN:-1}" != 0 ]; then ../scripts/sanitize-and-fuzz.sh; fi

@@ -8,9 +8,15 @@ set(VELMORA_INSTALL_SUITE_DIR "lib/velmora-kestrel" CACHE STRING "Suite folder u
 # Standard, warnings and the optional sanitizers for one target.
 function(velmora_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(VELMORA_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  if(VELMORA_SANITIZE OR VELMORA_FUZZ)
+    # Any report stops the program (no recovery from undefined behaviour), with whole stacks.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                             -fno-omit-frame-pointer -g)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(VELMORA_FUZZ)
+    # Coverage for the fuzzing engine in the libraries; only the fuzz targets link the engine.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 

@@ -8,6 +8,7 @@ VELMORA_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils
   dpkg-dev file xz-utils lintian desktop-file-utils appstream shared-mime-info
+  clang libclang-rt-14-dev
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus

@@ -108,7 +108,7 @@ bool FieldReader::next(QString &field)
 ReadOutcome readAccountBook(const QString &path, AccountBook &book)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > LargestBook)
         return ReadOutcome::Unreadable;
     QByteArray bytes = file.readAll();
     const bool readWhole = file.error() == QFileDevice::NoError;
@@ -169,10 +169,13 @@ QByteArray accountBookBytes(const AccountBook &book)
     text += QString::number(book.count());
     text += QStringLiteral("\r\n");
     for (const OperationRow &row : book.rows()) {
-        appendQuoted(text, row.date);
+        // Only the description has an escape for a double quote. The other fields get one only
+        // from a file read unquoted ("+"15" is a withdrawal of 15: the amount starts at the third
+        // character); written as it stands it would end its field early, so a blank takes its place.
+        appendQuoted(text, QString(row.date).replace(u'"', u' '));
         appendQuoted(text, QString(row.description).replace(u'"', QuotationMarkEscape));
-        appendQuoted(text, row.operation);
-        appendQuoted(text, row.balance);
+        appendQuoted(text, QString(row.operation).replace(u'"', u' '));
+        appendQuoted(text, QString(row.balance).replace(u'"', u' '));
     }
     return encodeReplacing(text);
 }

@@ -9,6 +9,9 @@
 // runs to the next comma or line end (CR LF, CR or LF). The balances of a file are never trusted:
 // the rows read are sorted by date and balanced again.
 //
+// A file larger than LargestBook is refused unread (Unreadable): a book of that size would hold
+// millions of rows, and reading one whole costs three times its size in memory.
+//
 // Books are written atomically: the new file is complete on disk before it replaces the former
 // one, so a failed save leaves the former file whole.
 #include "AccountBook.h"
@@ -20,6 +23,7 @@ namespace velmora::accountbook {
 
 inline const QString BookHeader = QStringLiteral("Carnet de comptes Velmora");
 inline const QString QuotationMarkEscape = QStringLiteral("%QUOTATION_MARK%");
+inline constexpr qint64 LargestBook = 256 * 1024 * 1024;
 
 // The fields of a file's text, in order.
 class FieldReader

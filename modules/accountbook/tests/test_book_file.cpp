@@ -3,6 +3,7 @@
 #include "AccountBookFile.h"
 #include "BookFixtures.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace velmora::accountbook;
@@ -191,6 +192,40 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
         EXPECT_EQ(readAccountBook(path, *book), c.outcome);
         EXPECT_EQ(book->rows(), c.rows);
     }
+}
+
+TEST(AccountBookFileTest, DoubleQuoteReadInAnUnquotedOperationIsNotWrittenBack)
+{
+    // An unquoted operation may hold a double quote after its sign; the amount starts at its third
+    // character either way. Saved as it stands, the quote would cut the field and spoil the file.
+    const QString folder = freshFolder("quote-in-operation");
+    writeBytes(folder + "/lu.ccp", "\"Carnet de comptes Velmora\"\r\n2\r\n"
+                                   "\"03/01/2005\"\r\n\"a\"\r\n+\"15\r\n\"0\"\r\n"
+                                   "\"04/01/2005\"\r\n\"b\"\r\n;\"5\r\n0\"\r\n");
+    AccountBook read;
+    ASSERT_EQ(readAccountBook(folder + "/lu.ccp", read), ReadOutcome::Read);
+    ASSERT_EQ(read.rows(), (std::vector<OperationRow>{{"03/01/2005", "a", "+\"15", "15"},
+                                                      {"04/01/2005", "b", ";\"5", "10"}}));
+    ASSERT_TRUE(writeAccountBook(folder + "/ecrit.ccp", read));
+    AccountBook again;
+    EXPECT_EQ(readAccountBook(folder + "/ecrit.ccp", again), ReadOutcome::Read);
+    EXPECT_EQ(again.rows(), (std::vector<OperationRow>{{"03/01/2005", "a", "+ 15", "15"},
+                                                       {"04/01/2005", "b", "; 5", "10"}}));
+}
+
+TEST(AccountBookFileTest, BookLargerThanTheBoundIsRefusedUnread)
+{
+    // A sparse file: a valid header, then holes up to one byte past the bound.
+    const QString path = freshFolder("too-large") + "/Énorme.ccp";
+    writeBytes(path, "\"Carnet de comptes Velmora\"\r\n0\r\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(LargestBook + 1));
+    }
+    auto book = bookWith(Sentinel);
+    EXPECT_EQ(readAccountBook(path, *book), ReadOutcome::Unreadable);
+    EXPECT_EQ(book->rows(), Sentinel);
+    QFile::remove(path);
 }
 
 TEST(AccountBookFileTest, MessagesOfTheFile)

@@ -1,0 +1,2 @@
+"Carnet de comptes Velmora"
+0

@@ -1,0 +1,1 @@
+"Carnet de comptes Velmora"2"31/12/99""Café €""- 3,5""0"" 1/2/2000""x""+ 1E+3""0"

@@ -1,0 +1,2 @@
+"Carnet de comptes"
+1

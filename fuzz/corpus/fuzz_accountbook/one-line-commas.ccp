@@ -1,0 +1,1 @@
+"Carnet de comptes Velmora",1,"03/01/2005","Salaire","+ 1500","0"
