@@ -175,7 +175,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     connect(defaultFolder, &QPushButton::clicked, this, &MainWindow::resetDestination);
     QPushButton *openFolder =
         button("bOpenDestDir", u"&Ouvrir le répertoire de destination"_s,
-               u"Cliquez ici pour ouvrir le répertoire de destination dans le gestionnaire de fichiers..."_s,
+               u"Cliquez ici pour ouvrir le répertoire de destination dans l'explorateur Windows..."_s,
                twipsRect(4560, 1800, 2655, 345));
     connect(openFolder, &QPushButton::clicked, this, &MainWindow::openDestination);
 

@@ -124,7 +124,7 @@ TEST_F(JacketWindow, DesignedControlsCaptionsAndHints)
         {"bDefaultDestDir", "&Répertoire de destination par défaut...", twipsRect(1440, 1800, 3015, 345),
          "Cliquez ici pour réinitialiser le répertoire de destination à sa valeur par défaut..."},
         {"bOpenDestDir", "&Ouvrir le répertoire de destination", twipsRect(4560, 1800, 2655, 345),
-         "Cliquez ici pour ouvrir le répertoire de destination dans le gestionnaire de fichiers..."},
+         "Cliquez ici pour ouvrir le répertoire de destination dans l'explorateur Windows..."},
         {"lTitle", "Titre :", twipsRect(120, 2280, 0, 0), ""},
         {"tbTitle", "", twipsRect(120, 2520, 3135, 315), "Titre du film"},
         {"lDirectors", "Réalisateur(s) :", twipsRect(3360, 2280, 0, 0), ""},
