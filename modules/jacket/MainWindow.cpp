@@ -358,15 +358,23 @@ JacketRecord MainWindow::record() const
 
 void MainWindow::setRecord(const JacketRecord &record)
 {
-    m_tbTitle->setText(record.title);
-    m_tbDirectors->setText(record.directors);
-    m_tbYear->setText(record.year);
-    m_cbNationalities->setEditText(record.nationalities);
-    m_cbGenres->setEditText(record.genres);
-    m_tbDuration->setText(record.duration);
-    m_tbActors->setText(record.actors);
+    // A line of a .film file goes into its field whole, a lone LF included, so that it is written
+    // back as it was read: the one-line guard is for what the user pastes.
+    const auto setWhole = [](QLineEdit *line, const QString &text) {
+        const QValidator *guard = line->validator();
+        line->setValidator(nullptr);
+        line->setText(text);
+        line->setValidator(guard);
+    };
+    setWhole(m_tbTitle, record.title);
+    setWhole(m_tbDirectors, record.directors);
+    setWhole(m_tbYear, record.year);
+    setWhole(m_cbNationalities->lineEdit(), record.nationalities);
+    setWhole(m_cbGenres->lineEdit(), record.genres);
+    setWhole(m_tbDuration, record.duration);
+    setWhole(m_tbActors, record.actors);
     m_tbSummary->setPlainText(record.summary);
-    m_tbDistributor->setText(record.distributor);
+    setWhole(m_tbDistributor, record.distributor);
     for (QLineEdit *line : {m_tbTitle, m_tbDirectors, m_tbYear, m_tbDuration, m_tbActors, m_tbDistributor})
         line->setCursorPosition(0);
 }

@@ -499,6 +499,25 @@ TEST_F(JacketWindow, OpeningAShortFileOrOneWithoutPictureOrCancelling)
     EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
 }
 
+// What the file holds goes back into it unchanged, a lone LF inside a one-line field included.
+TEST_F(JacketWindow, AnOpenedJacketIsWrittenBackAsItWasRead)
+{
+    const QString folder = work + "/jaquettes/Brut/";
+    const QByteArray film = "Brut\r\nA\nB\r\n1999\r\nFran\xE7" "ais\nBelge\r\nDrame\nPolicier\r\n1H30\r\n"
+                            "X ;Y\nZ\r\nR\xE9sum\xE9\r\nD\nE\r\n";
+    writeFile(folder + "Brut.film", film);
+    Window w;
+    w.showActive();
+    w.dialogs.answers = {folder + "Brut.film"};
+    w.window.openJacket();
+    EXPECT_EQ(w.line("tbDirectors")->text(), "A\nB");
+    EXPECT_EQ(w.list("cbNationalities")->currentText(), "Français\nBelge");
+    w.create();
+    ASSERT_EQ(w.messages.shown.size(), 1);
+    EXPECT_EQ(w.messages.shown[0].text, SuccessMessage);
+    EXPECT_EQ(readFile(folder + "Brut.film"), film);
+}
+
 // The opened jacket's own picture chosen again through a link: that very file, left whole.
 TEST_F(JacketWindow, TheSamePictureThroughALinkIsLeftWhole)
 {
