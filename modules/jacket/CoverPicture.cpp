@@ -1,5 +1,6 @@
 #include "CoverPicture.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -10,6 +11,9 @@ namespace velmora::jacket {
 
 std::optional<QImage> CoverPicture::load(const QString &path)
 {
+    // Only a file holds a picture: a pipe would keep the window waiting for a writer.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

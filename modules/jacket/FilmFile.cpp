@@ -4,6 +4,7 @@
 #include "WindowsText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace velmora::jacket {
 
@@ -44,6 +45,9 @@ bool writeFilmFile(const QString &path, const JacketRecord &record, QString *err
 
 int ReadJacketFile(const QString &path, JacketRecord &record)
 {
+    // A pipe or a device is no jacket: opening a pipe would wait for a writer that never comes.
+    if (!QFileInfo(path).isFile())
+        return 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
