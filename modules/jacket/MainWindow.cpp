@@ -389,10 +389,10 @@ void MainWindow::applyEnablingRule()
     m_miCreateJacket->setEnabled(titled);
 }
 
-void MainWindow::showPicture(const QImage &picture)
+void MainWindow::showPicture(const QImage &picture, const QSize &fullSize)
 {
     m_iImage->setPicture(picture);
-    const QSizeF box = FitPicture(QSizeF(picture.size()));
+    const QSizeF box = FitPicture(QSizeF(fullSize.isValid() ? fullSize : picture.size()));
     m_iImage->resize(twips(box.width()), twips(box.height()));
 }
 
@@ -447,8 +447,9 @@ void MainWindow::openJacketFile(const QString &path)
     m_state.OpenedJacketPicture = SubExt(path) + u".jpg"_s;
     m_state.IsOpenedJacket = true;
     m_state.ChosenPicture.clear();
-    if (const std::optional<QImage> picture = CoverPicture::load(m_state.OpenedJacketPicture))
-        showPicture(*picture);
+    QSize fullSize;
+    if (const std::optional<QImage> picture = CoverPicture::load(m_state.OpenedJacketPicture, &fullSize))
+        showPicture(*picture, fullSize);
     else
         showPlaceholder();
     m_tbTitle->setFocus();
@@ -529,11 +530,12 @@ void MainWindow::choosePicture()
     const std::optional<QString> path = m_services.dialogs.openFile(this, request);
     if (!path)
         return;
-    const std::optional<QImage> picture = CoverPicture::load(*path);
+    QSize fullSize;
+    const std::optional<QImage> picture = CoverPicture::load(*path, &fullSize);
     if (!picture)
         return;
     m_state.ChosenPicture = *path;
-    showPicture(*picture);
+    showPicture(*picture, fullSize);
 }
 
 void MainWindow::browseForDestination()

@@ -600,6 +600,29 @@ TEST_F(JacketWindow, APictureThatCannotBeDecodedChangesNothing)
     EXPECT_TRUE(w.messages.shown.isEmpty());
 }
 
+// A large picture is shown reduced; its box still follows the picture's own proportions (those of
+// the reduced picture are a pixel off now and then).
+TEST_F(JacketWindow, ALargePictureIsFittedByItsOwnSize)
+{
+    const struct
+    {
+        int width;
+        int height;
+        QSizeF box;
+    } cases[] = {
+        {1000, 1234, {1695, 2091.63}},
+        {1234, 1000, {1695, 1373.58}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        Window w;
+        w.showActive();
+        w.dialogs.answers = {jpeg(work + QString("/grande-%1.jpg").arg(c.width), c.width, c.height)};
+        w.window.choosePicture();
+        EXPECT_EQ(w.window.imageBox()->size(), twipsSize(c.box.width(), c.box.height()));
+    }
+}
+
 TEST_F(JacketWindow, ConvertTheTitle)
 {
     Window w;
