@@ -10,22 +10,7 @@ namespace velmora::jacket {
 
 QByteArray toWindows1252Lossy(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype bad = -1;
-        const QString rest = text.mid(from);
-        if (const auto encoded = toWindows1252(rest, &bad)) {
-            bytes += *encoded;
-            break;
-        }
-        bytes += toWindows1252(rest.left(bad)).value_or(QByteArray());
-        bytes += '?';
-        const bool pair = rest.at(bad).isHighSurrogate() && bad + 1 < rest.size() && rest.at(bad + 1).isLowSurrogate();
-        from += bad + (pair ? 2 : 1);
-    }
-    return bytes;
+    return velmora::toWindows1252Lossy(text);
 }
 
 QByteArray filmFileBytes(const JacketRecord &record)
