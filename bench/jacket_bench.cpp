@@ -2,7 +2,8 @@
 // onto the disk of the temporary folder by Copie (which flushes its result before it renames it
 // into place) and by dd in turn, seven rounds in one run; each figure takes the quickest round, and
 // the figure is dd's time over Copie's. Copie runs as in the window, its keep-alive called on its
-// time budget.
+// time budget. Then the .film text of a jacket whose pasted summary holds a million characters that
+// Windows-1252 lacks (each written as "?").
 //
 // The same source, built with VELMORA_BENCH_SHOW_COVERSMITH, is CoverSmith's start as its program
 // runs it (suite set-up, window built and shown, then the program ends), timed beside the bare Qt
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
 
 #include "BenchSupport.h"
 #include "Copie.h"
+#include "FilmFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,6 +79,21 @@ void startup()
     std::printf("coversmith_bare_qt_startup_ms: %.1f\n", b);
     std::printf("startup_ms_CoverSmith: %.1f\n", c);
     std::printf("module_startup_vs_bare_qt_CoverSmith: %.2f\n", c / b);
+    std::fflush(stdout);
+}
+
+void foreignSummary()
+{
+    velmora::jacket::JacketRecord record;
+    record.title = QStringLiteral("Летний сад");
+    record.summary = QString(1000 * 1000, QChar(0x0416));
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray bytes = velmora::jacket::filmFileBytes(record);
+    const double milliseconds = timer.nsecsElapsed() / 1e6;
+    if (!bytes.contains(QByteArray(1000 * 1000, '?')))
+        std::fprintf(stderr, "jacket bench: the summary is not written as question marks\n");
+    std::printf("coversmith_film_1m_foreign_chars_ms: %.1f\n", milliseconds);
     std::fflush(stdout);
 }
 
@@ -134,6 +151,7 @@ int main(int argc, char *argv[])
     std::printf("coversmith_copy_mb_per_s: %.0f\n", double(FileSize) / 1e6 / copySeconds);
     std::printf("coversmith_dd_mb_per_s: %.0f\n", double(FileSize) / 1e6 / ddSeconds);
     std::fflush(stdout);
+    foreignSummary();
     startup();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "CoverPicture.h"
 
+#include <QFileInfo>
 #include <QFont>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,8 +10,11 @@
 
 namespace velmora::jacket {
 
-std::optional<QImage> CoverPicture::load(const QString &path)
+std::optional<QImage> CoverPicture::load(const QString &path, QSize *fullSize)
 {
+    // Only a file holds a picture: a pipe would keep the window waiting for a writer.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -18,6 +23,11 @@ std::optional<QImage> CoverPicture::load(const QString &path)
     QImage picture = reader.read();
     if (picture.isNull())
         return std::nullopt;
+    if (fullSize) {
+        *fullSize = size.isValid() ? size : picture.size();
+        if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            fullSize->transpose();
+    }
     return picture;
 }
 

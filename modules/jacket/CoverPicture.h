@@ -18,8 +18,10 @@ public:
     static constexpr int PlaceholderWidth = 110;
     static constexpr int PlaceholderHeight = 150;
 
-    // The picture of the file; nullopt when it cannot be decoded as a picture.
-    [[nodiscard]] static std::optional<QImage> load(const QString &path);
+    // The picture of the file; nullopt when it cannot be decoded as a picture. fullSize, when given,
+    // receives the picture's own size, turned as shown: a reduced picture has only nearly its
+    // proportions.
+    [[nodiscard]] static std::optional<QImage> load(const QString &path, QSize *fullSize = nullptr);
 
     // "Pas d'image" in golden letters written diagonally on black, 110 × 150 pixels.
     [[nodiscard]] static QImage placeholder();

@@ -4,27 +4,13 @@
 #include "WindowsText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace velmora::jacket {
 
 QByteArray toWindows1252Lossy(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype bad = -1;
-        const QString rest = text.mid(from);
-        if (const auto encoded = toWindows1252(rest, &bad)) {
-            bytes += *encoded;
-            break;
-        }
-        bytes += toWindows1252(rest.left(bad)).value_or(QByteArray());
-        bytes += '?';
-        const bool pair = rest.at(bad).isHighSurrogate() && bad + 1 < rest.size() && rest.at(bad + 1).isLowSurrogate();
-        from += bad + (pair ? 2 : 1);
-    }
-    return bytes;
+    return velmora::toWindows1252Lossy(text);
 }
 
 QByteArray filmFileBytes(const JacketRecord &record)
@@ -44,6 +30,9 @@ bool writeFilmFile(const QString &path, const JacketRecord &record, QString *err
 
 int ReadJacketFile(const QString &path, JacketRecord &record)
 {
+    // A pipe or a device is no jacket: opening a pipe would wait for a writer that never comes.
+    if (!QFileInfo(path).isFile())
+        return 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;

@@ -175,7 +175,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     connect(defaultFolder, &QPushButton::clicked, this, &MainWindow::resetDestination);
     QPushButton *openFolder =
         button("bOpenDestDir", u"&Ouvrir le répertoire de destination"_s,
-               u"Cliquez ici pour ouvrir le répertoire de destination dans le gestionnaire de fichiers..."_s,
+               u"Cliquez ici pour ouvrir le répertoire de destination dans l'explorateur Windows..."_s,
                twipsRect(4560, 1800, 2655, 345));
     connect(openFolder, &QPushButton::clicked, this, &MainWindow::openDestination);
 
@@ -358,15 +358,23 @@ JacketRecord MainWindow::record() const
 
 void MainWindow::setRecord(const JacketRecord &record)
 {
-    m_tbTitle->setText(record.title);
-    m_tbDirectors->setText(record.directors);
-    m_tbYear->setText(record.year);
-    m_cbNationalities->setEditText(record.nationalities);
-    m_cbGenres->setEditText(record.genres);
-    m_tbDuration->setText(record.duration);
-    m_tbActors->setText(record.actors);
+    // A line of a .film file goes into its field whole, a lone LF included, so that it is written
+    // back as it was read: the one-line guard is for what the user pastes.
+    const auto setWhole = [](QLineEdit *line, const QString &text) {
+        const QValidator *guard = line->validator();
+        line->setValidator(nullptr);
+        line->setText(text);
+        line->setValidator(guard);
+    };
+    setWhole(m_tbTitle, record.title);
+    setWhole(m_tbDirectors, record.directors);
+    setWhole(m_tbYear, record.year);
+    setWhole(m_cbNationalities->lineEdit(), record.nationalities);
+    setWhole(m_cbGenres->lineEdit(), record.genres);
+    setWhole(m_tbDuration, record.duration);
+    setWhole(m_tbActors, record.actors);
     m_tbSummary->setPlainText(record.summary);
-    m_tbDistributor->setText(record.distributor);
+    setWhole(m_tbDistributor, record.distributor);
     for (QLineEdit *line : {m_tbTitle, m_tbDirectors, m_tbYear, m_tbDuration, m_tbActors, m_tbDistributor})
         line->setCursorPosition(0);
 }
@@ -381,10 +389,10 @@ void MainWindow::applyEnablingRule()
     m_miCreateJacket->setEnabled(titled);
 }
 
-void MainWindow::showPicture(const QImage &picture)
+void MainWindow::showPicture(const QImage &picture, const QSize &fullSize)
 {
     m_iImage->setPicture(picture);
-    const QSizeF box = FitPicture(QSizeF(picture.size()));
+    const QSizeF box = FitPicture(QSizeF(fullSize.isValid() ? fullSize : picture.size()));
     m_iImage->resize(twips(box.width()), twips(box.height()));
 }
 
@@ -439,8 +447,9 @@ void MainWindow::openJacketFile(const QString &path)
     m_state.OpenedJacketPicture = SubExt(path) + u".jpg"_s;
     m_state.IsOpenedJacket = true;
     m_state.ChosenPicture.clear();
-    if (const std::optional<QImage> picture = CoverPicture::load(m_state.OpenedJacketPicture))
-        showPicture(*picture);
+    QSize fullSize;
+    if (const std::optional<QImage> picture = CoverPicture::load(m_state.OpenedJacketPicture, &fullSize))
+        showPicture(*picture, fullSize);
     else
         showPlaceholder();
     m_tbTitle->setFocus();
@@ -521,11 +530,12 @@ void MainWindow::choosePicture()
     const std::optional<QString> path = m_services.dialogs.openFile(this, request);
     if (!path)
         return;
-    const std::optional<QImage> picture = CoverPicture::load(*path);
+    QSize fullSize;
+    const std::optional<QImage> picture = CoverPicture::load(*path, &fullSize);
     if (!picture)
         return;
     m_state.ChosenPicture = *path;
-    showPicture(*picture);
+    showPicture(*picture, fullSize);
 }
 
 void MainWindow::browseForDestination()

@@ -85,7 +85,8 @@ protected:
 private:
     void buildMenus();
     void applyEnablingRule();
-    void showPicture(const QImage &picture);
+    // Fitted to fullSize, the picture's own size, when it was decoded reduced.
+    void showPicture(const QImage &picture, const QSize &fullSize = {});
     void showPlaceholder();
     void setDestinationFolder(const QString &folder);
     void message(const QString &text, MessageIcon icon);

@@ -3,6 +3,7 @@
 // changes length), the capitals, the path procedures, the default destination and the picture box
 // size.
 #include "Copie.h"
+#include "CoverPicture.h"
 #include "FileFixtures.h"
 #include "FilmFile.h"
 #include "FitPicture.h"
@@ -17,6 +18,10 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velmora::jacket;
@@ -197,6 +202,27 @@ TEST(FilmFile, HugeAndBinaryFilesOpenInBoundedMemory)
     EXPECT_EQ(ReadJacketFile(binary, binaryRead), 9);
     for (int line = 0; line < JacketRecord::FieldCount; ++line)
         EXPECT_LE(binaryRead.field(line).size(), LongestLine);
+}
+
+// A pipe named like a jacket or a picture is refused at once: opening it waited for a writer and
+// froze the window. A read still waiting after ten seconds is freed by a writer of the test's own.
+TEST(FilmFile, APipeIsNoJacketAndNoPicture)
+{
+    const QString folder = freshFolder("jacket-core", "tube");
+    const QString pipe = folder + "/tube.film";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto answersAtOnce = [&pipe](auto read) {
+        auto reading = std::async(std::launch::async, read);
+        const bool answered = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!answered)
+            ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
+        return answered;
+    };
+    EXPECT_TRUE(answersAtOnce([&] {
+        JacketRecord read;
+        EXPECT_EQ(ReadJacketFile(pipe, read), 0);
+    }));
+    EXPECT_TRUE(answersAtOnce([&] { EXPECT_FALSE(CoverPicture::load(pipe)); }));
 }
 
 TEST(Copie, CopiesByteForByteInBlocksAndKeepsTheWindowAlive)

@@ -124,7 +124,7 @@ TEST_F(JacketWindow, DesignedControlsCaptionsAndHints)
         {"bDefaultDestDir", "&Répertoire de destination par défaut...", twipsRect(1440, 1800, 3015, 345),
          "Cliquez ici pour réinitialiser le répertoire de destination à sa valeur par défaut..."},
         {"bOpenDestDir", "&Ouvrir le répertoire de destination", twipsRect(4560, 1800, 2655, 345),
-         "Cliquez ici pour ouvrir le répertoire de destination dans le gestionnaire de fichiers..."},
+         "Cliquez ici pour ouvrir le répertoire de destination dans l'explorateur Windows..."},
         {"lTitle", "Titre :", twipsRect(120, 2280, 0, 0), ""},
         {"tbTitle", "", twipsRect(120, 2520, 3135, 315), "Titre du film"},
         {"lDirectors", "Réalisateur(s) :", twipsRect(3360, 2280, 0, 0), ""},
@@ -499,6 +499,25 @@ TEST_F(JacketWindow, OpeningAShortFileOrOneWithoutPictureOrCancelling)
     EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
 }
 
+// What the file holds goes back into it unchanged, a lone LF inside a one-line field included.
+TEST_F(JacketWindow, AnOpenedJacketIsWrittenBackAsItWasRead)
+{
+    const QString folder = work + "/jaquettes/Brut/";
+    const QByteArray film = "Brut\r\nA\nB\r\n1999\r\nFran\xE7" "ais\nBelge\r\nDrame\nPolicier\r\n1H30\r\n"
+                            "X ;Y\nZ\r\nR\xE9sum\xE9\r\nD\nE\r\n";
+    writeFile(folder + "Brut.film", film);
+    Window w;
+    w.showActive();
+    w.dialogs.answers = {folder + "Brut.film"};
+    w.window.openJacket();
+    EXPECT_EQ(w.line("tbDirectors")->text(), "A\nB");
+    EXPECT_EQ(w.list("cbNationalities")->currentText(), "Français\nBelge");
+    w.create();
+    ASSERT_EQ(w.messages.shown.size(), 1);
+    EXPECT_EQ(w.messages.shown[0].text, SuccessMessage);
+    EXPECT_EQ(readFile(folder + "Brut.film"), film);
+}
+
 // The opened jacket's own picture chosen again through a link: that very file, left whole.
 TEST_F(JacketWindow, TheSamePictureThroughALinkIsLeftWhole)
 {
@@ -579,6 +598,29 @@ TEST_F(JacketWindow, APictureThatCannotBeDecodedChangesNothing)
     EXPECT_EQ(w.window.imageBox()->picture().size(), QSize(400, 300));
     EXPECT_EQ(w.window.imageBox()->size(), box);
     EXPECT_TRUE(w.messages.shown.isEmpty());
+}
+
+// A large picture is shown reduced; its box still follows the picture's own proportions (those of
+// the reduced picture are a pixel off now and then).
+TEST_F(JacketWindow, ALargePictureIsFittedByItsOwnSize)
+{
+    const struct
+    {
+        int width;
+        int height;
+        QSizeF box;
+    } cases[] = {
+        {1000, 1234, {1695, 2091.63}},
+        {1234, 1000, {1695, 1373.58}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        Window w;
+        w.showActive();
+        w.dialogs.answers = {jpeg(work + QString("/grande-%1.jpg").arg(c.width), c.width, c.height)};
+        w.window.choosePicture();
+        EXPECT_EQ(w.window.imageBox()->size(), twipsSize(c.box.width(), c.box.height()));
+    }
 }
 
 TEST_F(JacketWindow, ConvertTheTitle)
