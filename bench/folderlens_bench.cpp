@@ -3,6 +3,11 @@
 // for 30,000 files against `find DIR -maxdepth 1 -printf '%s %T@ %f\n'` run in turns with it, and
 // for 100,000 files against 10,000; the printing of 10,000 entries to a PDF file against 1,000; the
 // export of 30,000 entries. Each time is the quickest of its runs.
+//
+// Then the building of the 30,000-file list with assistive technology on: a program of its own with
+// an accessibility bus, a listening screen reader and Qt's AT-SPI bridge (AccessibilityBus), against
+// the same program on the same display without them; the figure is the ratio of the medians.
+#include "AccessibilityBus.h"
 #include "BenchSupport.h"
 #include "Fenetre.h"
 #include "FileDialogs.h"
@@ -15,9 +20,11 @@
 #include "RecordingPrinter.h"
 #include "RegionalText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -134,10 +141,96 @@ double printMilliseconds(const QString &pdf, const ListSection &section)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The program run by accessibleListing(): the window shown, the accessibility bridge (when there is
+// one) given time to connect, then the list of `folder` built once on the left.
+int listOnce(QApplication &app, const QString &folder, qsizetype expected)
+{
+    applyRegionalDefault();
+    RootOnly drives;
+    NoMessages messages;
+    NoDialogs files;
+    NoPrinterDialog printerDialog;
+    RecordingPrinterSystem printers;
+    Fenetre window({drives, messages, files, printerDialog, printers}, QFileInfo(folder).path());
+    window.show();
+    window.activateWindow();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 500 || (!window.isActiveWindow() && settling.elapsed() < 5000))
+        app.processEvents(QEventLoop::AllEvents, 50);
+    const double ms = buildMilliseconds(window, folder, expected);
+    std::printf("list_ms: %.1f\naccessible: %d\nrows: %d\n", ms, int(QAccessible::isActive()),
+                int(window.side(1).model->rowCount()));
+    std::fflush(stdout);
+    return 0;
+}
+
+struct ListRun
+{
+    double ms = -1;
+    bool accessible = false;
+    int rows = 0;
+};
+
+ListRun runListOnce(const QString &folder, qsizetype expected, const QProcessEnvironment &environment)
+{
+    QByteArray output;
+    bench::runMilliseconds(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--list-once"), folder, QString::number(expected)}, &output,
+                           environment);
+    ListRun run;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> parts = line.split(':');
+        if (parts.size() != 2)
+            continue;
+        if (parts[0] == "list_ms")
+            run.ms = parts[1].trimmed().toDouble();
+        else if (parts[0] == "accessible")
+            run.accessible = parts[1].trimmed() == "1";
+        else if (parts[0] == "rows")
+            run.rows = parts[1].trimmed().toInt();
+    }
+    return run;
+}
+
+void accessibleListing(const QString &folder, int expected)
+{
+    bench::AccessibilityBus bus;
+    if (!bus.isRunning()) {
+        std::fprintf(stderr, "folderlens bench: no accessibility bus: %s\n", qPrintable(bus.errorText()));
+        return;
+    }
+    const QProcessEnvironment accessible = bus.environment(true);
+    const QProcessEnvironment plain = bus.environment(false);
+    runListOnce(folder, expected, plain); // names into the cache
+    std::vector<double> accessibleTimes, plainTimes;
+    for (int i = 0; i < 5; ++i) {
+        const ListRun withBus = runListOnce(folder, expected, accessible);
+        const ListRun without = runListOnce(folder, expected, plain);
+        if (!withBus.accessible || without.accessible || withBus.rows != expected || without.rows != expected ||
+            withBus.ms < 0 || without.ms < 0) {
+            std::fprintf(stderr, "folderlens bench: the runs with and without the accessibility bus went wrong\n");
+            return;
+        }
+        accessibleTimes.push_back(withBus.ms);
+        plainTimes.push_back(without.ms);
+    }
+    const double a = bench::median(accessibleTimes);
+    const double p = bench::median(plainTimes);
+    std::printf("folderlens_list_30k_a11y_ms: %.1f\n", a);
+    std::printf("folderlens_list_30k_plain_ms: %.1f\n", p);
+    std::printf("folderlens_list_30k_a11y_vs_plain: %.2f\n", a / p);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && qstrcmp(argv[1], "--list-once") == 0) {
+        QApplication app(argc, argv);
+        return listOnce(app, QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -146,6 +239,15 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return 1;
+    // Arguments, when given, name the parts to run: "folderlens" (the window alone), "folderlens_a11y".
+    const QStringList only = app.arguments().mid(1);
+    const bool windowPart = only.isEmpty() || only.contains(QStringLiteral("folderlens"));
+    const bool accessiblePart = only.isEmpty() || only.contains(QStringLiteral("folderlens_a11y"));
+    if (!windowPart) {
+        if (accessiblePart)
+            accessibleListing(makeFolder(scratch.path(), 30000), 30000);
+        return 0;
+    }
     const QString small = makeFolder(scratch.path(), 10000);
     const QString middle = makeFolder(scratch.path(), 30000);
     const QString large = makeFolder(scratch.path(), 100000);
@@ -212,5 +314,7 @@ int main(int argc, char *argv[])
     std::printf("folderlens_print_10k_vs_1k: %.2f\n", quickest(print10k) / quickest(print1k));
     std::printf("folderlens_export_30k_ms: %.1f\n", quickest(exportTimes));
     std::fflush(stdout);
+    if (accessiblePart)
+        accessibleListing(middle, 30000);
     return 0;
 }

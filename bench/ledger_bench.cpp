@@ -19,9 +19,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -46,13 +48,24 @@ public:
 class FixedFile final : public FileDialogs
 {
 public:
-    std::optional<QString> openFile(QWidget *, const FileDialogRequest &) override { return path; }
+    std::optional<QString> openFile(QWidget *parent, const FileDialogRequest &) override
+    {
+        if (modal) {
+            // As the file dialog does: a modal window over the main one, then gone.
+            QDialog dialog(parent);
+            dialog.setWindowTitle(QStringLiteral("Ouvrir..."));
+            QTimer::singleShot(1500, &dialog, &QDialog::accept);
+            dialog.exec();
+        }
+        return path;
+    }
     std::optional<QString> saveFile(QWidget *, const FileDialogRequest &) override { return std::nullopt; }
     std::optional<QString> browseForFolder(QWidget *, const QString &, const QString &) override
     {
         return std::nullopt;
     }
     QString path;
+    bool modal = false;
 };
 
 class NoPrinter final : public PrinterSelection
@@ -188,6 +201,51 @@ int openOnce(QApplication &app, const QString &path)
     return 0;
 }
 
+// For trying the window by hand with a screen reader or another assistive tool running:
+//     velmora_bench_ledger --make-book FOLDER 20000
+//     velmora_bench_ledger --open-and-stay BOOK SECONDS
+// The window shown, the book opened once through a modal window standing for the file dialog, then
+// the event loop kept running for `seconds`: prints the time of the open and the longest time the
+// window went without answering afterwards (a heartbeat every 10 ms), which is when the tool's
+// questions about the new rows are answered.
+int openAndStay(QApplication &app, const QString &path, int seconds)
+{
+    applyRegionalDefault();
+    SilentMessages messages;
+    FixedFile files;
+    NoPrinter printerDialog;
+    RecordingPrinterSystem printers;
+    MainWindow window({messages, files, printerDialog, printers});
+    window.show();
+    window.activateWindow();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 2000)
+        app.processEvents(QEventLoop::AllEvents, 50);
+    files.path = path;
+    files.modal = true;
+    QElapsedTimer timer;
+    timer.start();
+    window.openCommand();
+    app.processEvents();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    qint64 last = timer.elapsed();
+    qint64 longest = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = timer.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    heartbeat.start(10);
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    std::printf("open_ms: %.1f\nlongest_stall_ms: %lld\naccessible: %d\nrows: %d\n", ms, longest,
+                int(QAccessible::isActive()), window.book().count());
+    std::fflush(stdout);
+    return 0;
+}
+
 struct OpenRun
 {
     double ms = -1;
@@ -254,6 +312,17 @@ int main(int argc, char *argv[])
     if (argc == 3 && qstrcmp(argv[1], "--open-once") == 0) {
         QApplication app(argc, argv);
         return openOnce(app, QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--open-and-stay") == 0) {
+        QApplication app(argc, argv);
+        return openAndStay(app, QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--make-book") == 0) {
+        QCoreApplication app(argc, argv);
+        applyRegionalDefault();
+        const QString made = makeBook(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        std::printf("%s\n", qPrintable(made));
+        return 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
