@@ -2,6 +2,10 @@
 
 #include <QSysInfo>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -43,68 +47,91 @@ private:
     iconv_t m_handle;
 };
 
-} // namespace
-
-std::optional<QByteArray> toWindows1252(const QString &text, qsizetype *badIndex)
+// The byte of every character the code page holds, the inverse of the decoder's mapping, built once
+// from it: the characters below 0x100 other than 0x80-0x9F stand for themselves, as do the five
+// control characters of the unassigned bytes; 27 characters from U+0152 on take the bytes 0x80-0x9F.
+class Encoder
 {
-    thread_local Converter encoder(CodePage, Utf16);
-    const iconv_t cd = encoder.handle();
+public:
+    Encoder()
+    {
+        for (unsigned byte = 0x80; byte < 0xA0; ++byte) {
+            const QString decoded = fromWindows1252(QByteArray(1, char(byte)));
+            Q_ASSERT(decoded.size() == 1);
+            const char16_t unit = decoded.at(0).unicode();
+            if (unit >= 0x100)
+                m_high.push_back({unit, char(byte)});
+        }
+        std::sort(m_high.begin(), m_high.end());
+    }
 
+    // -1 when the code unit has no byte (surrogates included).
+    int byteOf(char16_t unit) const
+    {
+        if (unit < 0x80 || (unit >= 0xA0 && unit < 0x100) || isUnassignedByte(unit))
+            return unit;
+        if (unit < 0x100)
+            return -1;
+        const auto found = std::lower_bound(m_high.begin(), m_high.end(), unit,
+                                            [](const std::pair<char16_t, char> &entry, char16_t wanted) {
+                                                return entry.first < wanted;
+                                            });
+        return found != m_high.end() && found->first == unit ? static_cast<unsigned char>(found->second) : -1;
+    }
+
+    static const Encoder &instance()
+    {
+        static const Encoder encoder;
+        return encoder;
+    }
+
+private:
+    std::vector<std::pair<char16_t, char>> m_high;
+};
+
+// The text's bytes; a code unit without one is '?' when lossy (a surrogate pair once), else it
+// stops the encoding with its index.
+std::optional<QByteArray> encode(const QString &text, bool lossy, qsizetype *badIndex)
+{
+    const Encoder &encoder = Encoder::instance();
     QByteArray out(text.size(), Qt::Uninitialized); // one byte per UTF-16 code unit at most
-    char *input = const_cast<char *>(reinterpret_cast<const char *>(text.utf16()));
-    const char *const inputStart = input;
-    std::size_t inputLeft = std::size_t(text.size()) * 2;
     char *output = out.data();
-    std::size_t outputLeft = std::size_t(out.size());
-
-    while (inputLeft > 0) {
-        if (iconv(cd, &input, &inputLeft, &output, &outputLeft) != std::size_t(-1))
-            break;
-        const qsizetype index = (input - inputStart) / 2;
-        const char16_t unit = text.at(index).unicode();
-        if ((errno == EILSEQ || errno == EINVAL) && isUnassignedByte(unit)) {
+    const char16_t *const units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
             *output++ = char(unit);
-            --outputLeft;
-            input += 2;
-            inputLeft -= 2;
             continue;
         }
-        if (badIndex)
-            *badIndex = index;
-        return std::nullopt;
+        const int byte = encoder.byteOf(unit);
+        if (byte >= 0) {
+            *output++ = char(byte);
+            continue;
+        }
+        if (!lossy) {
+            if (badIndex)
+                *badIndex = i;
+            return std::nullopt;
+        }
+        *output++ = '?';
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+            ++i;
     }
     out.truncate(output - out.data());
     return out;
 }
 
+} // namespace
+
+std::optional<QByteArray> toWindows1252(const QString &text, qsizetype *badIndex)
+{
+    return encode(text, false, badIndex);
+}
+
 QByteArray toWindows1252Lossy(const QString &text)
 {
-    thread_local Converter encoder(CodePage, Utf16);
-    const iconv_t cd = encoder.handle();
-
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char *input = const_cast<char *>(reinterpret_cast<const char *>(text.utf16()));
-    const char *const inputStart = input;
-    std::size_t inputLeft = std::size_t(text.size()) * 2;
-    char *output = out.data();
-    std::size_t outputLeft = std::size_t(out.size());
-
-    while (inputLeft > 0) {
-        if (iconv(cd, &input, &inputLeft, &output, &outputLeft) != std::size_t(-1))
-            break;
-        const qsizetype index = (input - inputStart) / 2;
-        const QChar c = text.at(index);
-        const bool unassigned = isUnassignedByte(c.unicode());
-        const bool pair = c.isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate();
-        *output++ = unassigned ? char(c.unicode()) : '?';
-        --outputLeft;
-        const std::size_t skipped = pair ? 4 : 2;
-        input += skipped;
-        inputLeft -= skipped;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    out.truncate(output - out.data());
-    return out;
+    return *encode(text, true, nullptr);
 }
 
 QString fromWindows1252(const QByteArray &bytes)

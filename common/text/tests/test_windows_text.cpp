@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <iconv.h>
+
 using namespace velmora;
 
 namespace {
@@ -103,6 +106,41 @@ TEST(Windows1252, ConverterRecoversAfterARefusal)
     EXPECT_FALSE(toWindows1252(QString::fromUtf8("😀")).has_value());
     EXPECT_FALSE(toWindows1252(QString(QChar(0xD83D))).has_value()); // left incomplete
     EXPECT_EQ(toWindows1252(QString::fromUtf8("é€")), QByteArray("\xE9\x80"));
+}
+
+// The C library's own converter agrees with the suite's encoder on every 16-bit code unit: the same
+// byte where it has one, a refusal (or '?') where it has none; the five unassigned bytes' control
+// characters, which it refuses, are the suite's own rule and stand for themselves.
+TEST(Windows1252, EveryCodeUnitEncodesAsTheCLibraryConverterDoes)
+{
+    const iconv_t cd = iconv_open("WINDOWS-1252", "UTF-16LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    int mismatches = 0;
+    for (unsigned unit = 0; unit <= 0xFFFF && mismatches < 10; ++unit) {
+        char in[2] = {char(unit & 0xFF), char(unit >> 8)};
+        char out[8];
+        char *input = in;
+        char *output = out;
+        std::size_t inputLeft = 2;
+        std::size_t outputLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool converted = iconv(cd, &input, &inputLeft, &output, &outputLeft) != std::size_t(-1);
+        const bool unassigned = unit == 0x81 || unit == 0x8D || unit == 0x8F || unit == 0x90 || unit == 0x9D;
+        std::optional<QByteArray> expected;
+        if (converted)
+            expected = QByteArray(out, output - out);
+        else if (unassigned)
+            expected = QByteArray(1, char(unit));
+        const QString text{QChar(char16_t(unit))};
+        qsizetype badIndex = -1;
+        const std::optional<QByteArray> strict = toWindows1252(text, &badIndex);
+        const QByteArray lossy = toWindows1252Lossy(text);
+        if (strict != expected || lossy != expected.value_or(QByteArray("?")) || (!expected && badIndex != 0)) {
+            ++mismatches;
+            ADD_FAILURE() << "code unit " << std::hex << unit;
+        }
+    }
+    iconv_close(cd);
 }
 
 TEST(Windows1252, LossyFormWritesAQuestionMarkForEachMissingCharacter)
