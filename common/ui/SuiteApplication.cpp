@@ -1,6 +1,7 @@
 #include "SuiteApplication.h"
 
 #include "EmbeddedIcon.h"
+#include "EnterPressesButtons.h"
 #include "RegionalText.h"
 #include "SuiteFont.h"
 #include "SuiteStyle.h"
@@ -32,6 +33,7 @@ void initSuiteApplication(QApplication &app, const QString &title)
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
     QApplication::setStyle(new SuiteStyle);
     QApplication::setFont(suiteFont());
+    EnterPressesButtons::install();
     if (const auto icon = extractFirstIcon(QApplication::applicationFilePath())) {
         QIcon windowIcon;
         windowIcon.addPixmap(QPixmap::fromImage(icon->small));

@@ -1,5 +1,6 @@
 // The suite's UI kit: real message boxes as a user sees them (French buttons, icon, default and
 // escape buttons), dialog filters, twips, the banner and the French translations.
+#include "EnterPressesButtons.h"
 #include "FileDialogs.h"
 #include "FileFixtures.h"
 #include "MessageBoxes.h"
@@ -10,7 +11,9 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -211,6 +214,58 @@ TEST(UiKit, TwipsBannerAndTranslations)
     QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Annuler");
     EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), "&Oui");
+}
+
+// Enter (either key) presses the focused button of a window without a default button, once, as Space
+// does; it leaves alone a button without the focus or disabled, a text box, a key with a modifier,
+// and a dialog's auto-default button, which Qt presses itself (so that it is not pressed twice).
+TEST(UiKit, EnterPressesTheFocusedButton)
+{
+    EnterPressesButtons::install();
+    QWidget window;
+    auto *first = new QPushButton(QStringLiteral("&Fermer"), &window);
+    auto *second = new QPushButton(QStringLiteral("&Imprimer"), &window);
+    auto *field = new QLineEdit(&window);
+    first->setAutoDefault(false);
+    second->setAutoDefault(false);
+    second->move(0, 40);
+    field->move(0, 80);
+    int firstClicks = 0, secondClicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&] { ++firstClicks; });
+    QObject::connect(second, &QPushButton::clicked, [&] { ++secondClicks; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto press = [](QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(target, key, modifiers);
+        QTest::qWait(200); // the press is drawn before the click
+    };
+
+    second->setFocus();
+    press(second, Qt::Key_Return);
+    EXPECT_EQ(secondClicks, 1);
+    press(second, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(secondClicks, 2);
+    EXPECT_EQ(firstClicks, 0);
+    press(second, Qt::Key_Return, Qt::ControlModifier);
+    second->setEnabled(false);
+    press(second, Qt::Key_Return);
+    EXPECT_EQ(secondClicks, 2);
+    field->setFocus();
+    press(field, Qt::Key_Return);
+    EXPECT_EQ(firstClicks + secondClicks, 2);
+
+    QDialog dialog;
+    auto *ok = new QPushButton(QStringLiteral("&Ok"), &dialog);
+    ok->setAutoDefault(true);
+    int okClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ok->setFocus();
+    press(ok, Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
 }
 
 } // namespace

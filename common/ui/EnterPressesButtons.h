@@ -1,0 +1,23 @@
+#pragma once
+// Enter on a push button that has the focus presses it, as Space does, in every window of the
+// program: the suite's windows have no default button (their text boxes give Enter its own
+// meaning), and without this a keyboard user who tabbed to "&Fermer" or "&Imprimer" could not
+// confirm it with Enter. Buttons that Qt already presses on Enter (a dialog's default and
+// auto-default buttons) are left to Qt.
+#include <QObject>
+
+namespace velmora {
+
+class EnterPressesButtons : public QObject
+{
+public:
+    using QObject::QObject;
+
+    // Installs one filter on the application (owned by it).
+    static void install();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace velmora
