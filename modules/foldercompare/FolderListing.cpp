@@ -60,10 +60,15 @@ QString FolderListing::displayText(const QByteArray &raw)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(raw);
-    for (QChar &c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0) ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+    // Controls and line separators would break the line; the characters that reorder the text
+    // around them (embeddings, overrides, isolates) would show a name other than the file's, as
+    // "facture\u202Efdp.exe" shown as "facture" + "exe.pdf".
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
             c = QChar::ReplacementCharacter;
+    }
     return text;
 }
 

@@ -73,6 +73,10 @@ TEST(FolderListing, NamesThatAreNotPlainTextStayOnOneLineAndStillReachTheirFile)
         {QByteArray("latin\xe9", 6), QString("latin") + QChar::ReplacementCharacter},
         {"tab\there", QString("tab") + QChar::ReplacementCharacter + "here"},
         {"par\xe2\x80\xa8ligne", QString("par") + QChar::ReplacementCharacter + "ligne"},
+        // U+202E, U+2067: a name that would show as another one
+        {"facture\xe2\x80\xaeqdp.exe", QString("facture") + QChar::ReplacementCharacter + "qdp.exe"},
+        {"a\xe2\x81\xa7" "b", QString("a") + QChar::ReplacementCharacter + "b"},
+        {"caf\xc3\xa9 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", QString::fromUtf8("café שלום")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FolderListing::displayText(c.raw), c.text) << c.raw.constData();
