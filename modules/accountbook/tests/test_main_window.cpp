@@ -604,3 +604,57 @@ TEST_F(WindowTest, EveryCaptionShowsWhole)
         dialog->close();
     }
 }
+
+TEST_F(WindowTest, EndOfTheDesktopSessionPassesTheClosingCheck)
+{
+    struct Case
+    {
+        const char *name;
+        bool changed;
+        bool interactionAllowed;
+        QList<MessageAnswer> answers;
+        bool asked; // the session was asked for leave to interact
+        int questions;
+        bool sessionMayEnd;
+        bool closed;
+        bool saved;
+    } cases[] = {
+        {"nothing to save", false, true, {}, false, 0, true, false, false},
+        {"no leave to ask", true, false, {}, true, 0, true, false, false},
+        {"Cancel keeps the window and stops the session's end",
+         true,
+         true,
+         {MessageAnswer::Cancel},
+         true,
+         1,
+         false,
+         false,
+         false},
+        {"No closes without saving", true, true, {MessageAnswer::No}, true, 1, true, true, false},
+        {"Yes saves, then closes", true, true, {MessageAnswer::Yes}, true, 1, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = freshFolder("session");
+        window = makeWindow();
+        messages = {};
+        files = {};
+        enter(true, "03/01/2005", "1500", "Salaire");
+        if (!c.changed) {
+            files.answers = {folder + "/avant.ccp"};
+            window->saveAsCommand();
+        }
+        messages.answers = c.answers;
+        files.answers = {folder + "/fin.ccp"};
+        bool asked = false;
+        const bool mayEnd = window->sessionMayEnd([&] {
+            asked = true;
+            return c.interactionAllowed;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(questions(), c.questions);
+        EXPECT_EQ(mayEnd, c.sessionMayEnd);
+        EXPECT_EQ(window->isVisible(), !c.closed);
+        EXPECT_EQ(QFile::exists(folder + "/fin.ccp"), c.saved);
+    }
+}
