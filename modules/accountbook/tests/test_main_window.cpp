@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -656,5 +657,35 @@ TEST_F(WindowTest, EndOfTheDesktopSessionPassesTheClosingCheck)
         EXPECT_EQ(mayEnd, c.sessionMayEnd);
         EXPECT_EQ(window->isVisible(), !c.closed);
         EXPECT_EQ(QFile::exists(folder + "/fin.ccp"), c.saved);
+    }
+}
+
+TEST_F(WindowTest, EveryWayOfClosingAsksAboutUnsavedChanges)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> close;
+    } cases[] = {
+        {"menu item", [&] { window->action("miClose")->trigger(); }},
+        {"Ctrl+F", [&] { QTest::keyClick(window->listView(), Qt::Key_F, Qt::ControlModifier); }},
+        {"button", [&] { window->findChild<QPushButton *>("bClose")->click(); }},
+        {"close box", [&] { window->close(); }},
+        {"end of the desktop session", [&] { (void)window->sessionMayEnd([] { return true; }); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = makeWindow();
+        messages = {};
+        enter(true, "03/01/2005", "1500", "Salaire");
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        messages.answers = {MessageAnswer::Cancel, MessageAnswer::No};
+        c.close();
+        EXPECT_EQ(questions(), 1);
+        EXPECT_TRUE(window->isVisible()) << "Cancel keeps the window";
+        c.close();
+        EXPECT_EQ(questions(), 2);
+        EXPECT_FALSE(window->isVisible()) << "No closes it";
     }
 }
