@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTreeView>
 
 namespace velmora::accountbook {
@@ -88,6 +89,15 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     buildMenus();
     giveMenusTheirAccessKeys(this);
     setFileItemsEnabled(false);
+
+    // Qt leaves the windows open when the desktop session ends; the closing check runs here instead.
+    connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager &manager) {
+            if (!sessionMayEnd([&manager] { return manager.allowsInteraction(); }))
+                manager.cancel();
+        },
+        Qt::DirectConnection);
 
     const QSize clientSize = twipsSize(9510, 6540);
     setFixedSize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
@@ -335,6 +345,13 @@ void MainWindow::operationEntered(int row)
     setFileItemsEnabled(true);
     m_lvListView->setFocus();
     SetModified(true);
+}
+
+bool MainWindow::sessionMayEnd(const std::function<bool()> &mayAsk)
+{
+    if (!m_modified || !isVisible() || !mayAsk())
+        return true;
+    return close();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -84,6 +84,11 @@ public:
     // What an entry dialog does in the window after inserting its row.
     void operationEntered(int row);
 
+    // The desktop session is ending: a book with unsaved changes passes the closing check, when the
+    // session lets the program ask (mayAsk is called only then). false when the user chose to keep
+    // the window, the session's end then being cancelled.
+    bool sessionMayEnd(const std::function<bool()> &mayAsk);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -602,5 +603,89 @@ TEST_F(WindowTest, EveryCaptionShowsWhole)
         EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(dialog), QStringList());
         velmora::test::saveScreenshot(dialog, "Ledgerly_" + dialog->objectName());
         dialog->close();
+    }
+}
+
+TEST_F(WindowTest, EndOfTheDesktopSessionPassesTheClosingCheck)
+{
+    struct Case
+    {
+        const char *name;
+        bool changed;
+        bool interactionAllowed;
+        QList<MessageAnswer> answers;
+        bool asked; // the session was asked for leave to interact
+        int questions;
+        bool sessionMayEnd;
+        bool closed;
+        bool saved;
+    } cases[] = {
+        {"nothing to save", false, true, {}, false, 0, true, false, false},
+        {"no leave to ask", true, false, {}, true, 0, true, false, false},
+        {"Cancel keeps the window and stops the session's end",
+         true,
+         true,
+         {MessageAnswer::Cancel},
+         true,
+         1,
+         false,
+         false,
+         false},
+        {"No closes without saving", true, true, {MessageAnswer::No}, true, 1, true, true, false},
+        {"Yes saves, then closes", true, true, {MessageAnswer::Yes}, true, 1, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = freshFolder("session");
+        window = makeWindow();
+        messages = {};
+        files = {};
+        enter(true, "03/01/2005", "1500", "Salaire");
+        if (!c.changed) {
+            files.answers = {folder + "/avant.ccp"};
+            window->saveAsCommand();
+        }
+        messages.answers = c.answers;
+        files.answers = {folder + "/fin.ccp"};
+        bool asked = false;
+        const bool mayEnd = window->sessionMayEnd([&] {
+            asked = true;
+            return c.interactionAllowed;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(questions(), c.questions);
+        EXPECT_EQ(mayEnd, c.sessionMayEnd);
+        EXPECT_EQ(window->isVisible(), !c.closed);
+        EXPECT_EQ(QFile::exists(folder + "/fin.ccp"), c.saved);
+    }
+}
+
+TEST_F(WindowTest, EveryWayOfClosingAsksAboutUnsavedChanges)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> close;
+    } cases[] = {
+        {"menu item", [&] { window->action("miClose")->trigger(); }},
+        {"Ctrl+F", [&] { QTest::keyClick(window->listView(), Qt::Key_F, Qt::ControlModifier); }},
+        {"button", [&] { window->findChild<QPushButton *>("bClose")->click(); }},
+        {"close box", [&] { window->close(); }},
+        {"end of the desktop session", [&] { (void)window->sessionMayEnd([] { return true; }); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = makeWindow();
+        messages = {};
+        enter(true, "03/01/2005", "1500", "Salaire");
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        messages.answers = {MessageAnswer::Cancel, MessageAnswer::No};
+        c.close();
+        EXPECT_EQ(questions(), 1);
+        EXPECT_TRUE(window->isVisible()) << "Cancel keeps the window";
+        c.close();
+        EXPECT_EQ(questions(), 2);
+        EXPECT_FALSE(window->isVisible()) << "No closes it";
     }
 }
