@@ -6,6 +6,7 @@
 #include "WindowsText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -107,10 +108,17 @@ bool FieldReader::next(QString &field)
 
 ReadOutcome readAccountBook(const QString &path, AccountBook &book)
 {
+    // Only a file is a book: opening a pipe would wait for a writer that never comes, and a device
+    // such as /dev/zero reports no size and never ends.
+    if (!QFileInfo(path).isFile())
+        return ReadOutcome::Unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > LargestBook)
         return ReadOutcome::Unreadable;
-    QByteArray bytes = file.readAll();
+    // Read no further than the bound even if the file grew since its size was taken.
+    QByteArray bytes = file.read(LargestBook + 1);
+    if (bytes.size() > LargestBook)
+        return ReadOutcome::Unreadable;
     const bool readWhole = file.error() == QFileDevice::NoError;
     file.close();
     const QString text = fromWindows1252(bytes);

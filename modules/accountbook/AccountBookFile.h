@@ -10,7 +10,8 @@
 // the rows read are sorted by date and balanced again.
 //
 // A file larger than LargestBook is refused unread (Unreadable): a book of that size would hold
-// millions of rows, and reading one whole costs three times its size in memory.
+// millions of rows, and reading one whole costs three times its size in memory. So is anything that
+// is not a file (a pipe, a device, a folder).
 //
 // Books are written atomically: the new file is complete on disk before it replaces the former
 // one, so a failed save leaves the former file whole.

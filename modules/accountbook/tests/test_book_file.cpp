@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace velmora::accountbook;
 using namespace velmora::accountbook::test;
@@ -226,6 +227,20 @@ TEST(AccountBookFileTest, BookLargerThanTheBoundIsRefusedUnread)
     EXPECT_EQ(readAccountBook(path, *book), ReadOutcome::Unreadable);
     EXPECT_EQ(book->rows(), Sentinel);
     QFile::remove(path);
+}
+
+// Neither waits nor reads without end: a named pipe with no writer, a device that never ends, a folder.
+TEST(AccountBookFileTest, WhatIsNotAFileIsRefusedUnread)
+{
+    const QString folder = freshFolder("not-a-file");
+    const QString pipe = folder + "/tube.ccp";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, QStringLiteral("/dev/zero"), folder}) {
+        SCOPED_TRACE(path.toStdString());
+        auto book = bookWith(Sentinel);
+        EXPECT_EQ(readAccountBook(path, *book), ReadOutcome::Unreadable);
+        EXPECT_EQ(book->rows(), Sentinel);
+    }
 }
 
 TEST(AccountBookFileTest, MessagesOfTheFile)
