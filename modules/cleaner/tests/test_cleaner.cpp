@@ -559,6 +559,25 @@ TEST(CleanerWindow, RunShowsTheRunningTextDuringEachOperationAndEndsWithTermine)
     EXPECT_EQ(f.journal.calls.size(), 2) << "the run can be started again";
 }
 
+TEST(CleanerWindow, EnterPressesTheButtonThatHasTheFocusAndNothingElse)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        SCOPED_TRACE(key);
+        WindowFixture f;
+        f.window.show();
+        f.window.check1()->setFocus();
+        QTest::keyClick(f.window.check1(), Qt::Key(key));
+        EXPECT_TRUE(f.journal.calls.isEmpty()) << "Enter on a check box starts nothing";
+        EXPECT_TRUE(f.window.check1()->isChecked());
+        f.window.command1()->setFocus();
+        QTest::keyClick(f.window.command1(), Qt::Key(key));
+        EXPECT_EQ(f.journal.calls.size(), 3);
+        f.window.command2()->setFocus();
+        QTest::keyClick(f.window.command2(), Qt::Key(key));
+        EXPECT_FALSE(f.window.isVisible());
+    }
+}
+
 TEST(CleanerWindow, NothingTickedChangesNothing)
 {
     WindowFixture f;

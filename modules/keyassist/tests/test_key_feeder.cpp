@@ -325,6 +325,23 @@ TEST(KeyFeederWindow, CopyAndPasteRunOneBoxPerPartLastPartStaysOnTheClipboard)
     }
 }
 
+TEST(KeyFeederWindow, EnterPressesTheButtonThatHasTheFocus)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        SCOPED_TRACE(key);
+        KeyFeederFixture f;
+        f.window.tKey()->setText("AB-CD");
+        QTest::keyClick(f.window.tKey(), Qt::Key(key));
+        EXPECT_TRUE(f.messages.shown.isEmpty()) << "Enter in the key field starts nothing";
+        f.window.start()->setFocus();
+        QTest::keyClick(f.window.start(), Qt::Key(key));
+        EXPECT_EQ(f.messages.shown.size(), 2);
+        f.window.bClose()->setFocus();
+        QTest::keyClick(f.window.bClose(), Qt::Key(key));
+        EXPECT_FALSE(f.window.isVisible());
+    }
+}
+
 TEST(KeyFeederWindow, KeyPastedWithItsLineEndGivesPartsWithoutLineBreaks)
 {
     KeyFeederFixture f;
