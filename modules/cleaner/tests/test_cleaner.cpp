@@ -187,6 +187,10 @@ TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/cible.txt"), temp + QStringLiteral("/lien-fichier")));
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dossier"), temp + QStringLiteral("/lien-dossier")));
     ASSERT_TRUE(QFile::link(outside, temp + QStringLiteral("/a/lien-parent")));
+    writeFile(temp + QStringLiteral("/ligne\nsuivante.tmp"));
+    writeFile(temp + QStringLiteral("/dossier\navec saut/f\n.txt"));
+    writeFile(outside + QStringLiteral("/saut\nde ligne/garder.txt"), "à garder");
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/saut\nde ligne"), temp + QStringLiteral("/lien\nsaut")));
     makeSocket(temp + QStringLiteral("/prise"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(temp + QStringLiteral("/tube")).constData(), 0600), 0);
     writeFile(temp + QStringLiteral("/.X11-unix/X0"));
@@ -212,6 +216,9 @@ TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
         {"vide", false},
         {"lien-fichier", false},
         {"lien-dossier", false},
+        {"ligne\nsuivante.tmp", false},
+        {"dossier\navec saut", false},
+        {"lien\nsaut", false},
         {"prise", true},
         {"tube", true},
         {".X11-unix/X0", true},
@@ -224,6 +231,7 @@ TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
     EXPECT_TRUE(QFileInfo(temp).isDir()) << "the temporary folder itself stays";
     EXPECT_EQ(readFile(outside + QStringLiteral("/cible.txt")), "à garder");
     EXPECT_EQ(readFile(outside + QStringLiteral("/dossier/dedans.txt")), "à garder aussi");
+    EXPECT_EQ(readFile(outside + QStringLiteral("/saut\nde ligne/garder.txt")), "à garder");
 }
 
 TEST(TemporaryFolder, EntriesOfAnotherUserStayWhenRunAsRoot)
