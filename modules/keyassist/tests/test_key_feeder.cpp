@@ -188,8 +188,9 @@ struct KeyFeederFixture
     QString offered() const
     {
         QLabel *label = window.lKeyPartToDragAndDrop();
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+        }
         return label->text();
     }
     bool labelEnabled() const { return window.lKeyPartToDragAndDrop()->isEnabled(); }
