@@ -56,7 +56,9 @@ QString SystemTempFolder::path() const
             folder = QStringLiteral("/tmp");
         folder = QDir::cleanPath(QDir(folder).absolutePath());
     }
-    return folder.endsWith(u'/') ? folder : folder + u'/';
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder.size() > m_longestPath ? QString() : folder;
 }
 
 FileIdentities SystemTempFolder::filesInUse() const

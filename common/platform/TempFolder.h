@@ -1,7 +1,8 @@
 #pragma once
 // The user's temporary folder and the files that running programs hold: the temporary folder is
-// the one Qt reports (TMPDIR, else /tmp), named even while it does not exist; a file counts as held when a running process has it open,
-// maps it, runs it or works in it, as /proc shows.
+// the one Qt reports (TMPDIR, else /tmp), named even while it does not exist, and none when its
+// path is longer than the system's buffer for it; a file counts as held when a running process has
+// it open, maps it, runs it or works in it, as /proc shows.
 #include <QString>
 #include <QtGlobal>
 #include <compare>
@@ -28,11 +29,26 @@ public:
     [[nodiscard]] virtual FileIdentities filesInUse() const = 0;
 };
 
+// The system's buffer for the temporary folder's path holds 128 characters: a longer path is no
+// path at all, so that nothing is ever deleted under a name that was cut or guessed.
+inline constexpr qsizetype TempPathBufferLength = 128;
+
 class SystemTempFolder : public TempFolder
 {
 public:
+    // `longestPath` is the longest path (with its final '/') that counts; tests on scratch folders
+    // deep in a clone's tree lift it.
+    explicit SystemTempFolder(qsizetype longestPath = TempPathBufferLength)
+        : m_longestPath(longestPath)
+    {
+    }
+
+    // Empty when the path is longer than `longestPath` characters.
     [[nodiscard]] QString path() const override;
     [[nodiscard]] FileIdentities filesInUse() const override;
+
+private:
+    qsizetype m_longestPath;
 };
 
 // What the processes listed under procRoot hold: their open files, working folders, programs and

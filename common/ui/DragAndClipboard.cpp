@@ -24,7 +24,8 @@ bool QtDragSource::dragText(QWidget *source, const QString &text)
     auto *data = new QMimeData;
     data->setText(text);
     drag->setMimeData(data);
-    return drag->exec(Qt::CopyAction) != Qt::IgnoreAction;
+    // Only a copy counts: a target that takes the text some other way has not received a copy.
+    return drag->exec(Qt::CopyAction) == Qt::CopyAction;
 }
 
 } // namespace velmora

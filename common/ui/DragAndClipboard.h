@@ -18,7 +18,8 @@ class DragSource
 {
 public:
     virtual ~DragSource() = default;
-    // Starts dragging the text from the widget; true when it was dropped somewhere.
+    // Starts dragging the text from the widget, offering the copy effect only; true when a target
+    // took it with that effect, false when it was dropped nowhere or refused.
     virtual bool dragText(QWidget *source, const QString &text) = 0;
 };
 

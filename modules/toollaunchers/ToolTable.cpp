@@ -1,5 +1,7 @@
 #include "ToolTable.h"
 
+#include <QUrl>
+
 namespace velmora::tools {
 
 namespace {
@@ -60,7 +62,7 @@ QList<ToolLauncher> buildTable()
           {"MATE", "caja %h"},
           {"", "nemo %h"},
           {"", "pcmanfm %h"},
-          {"", "xdg-open %h"}}},
+          {"", "xdg-open %h", true}}},
         {QStringLiteral("SystemPanelRun"), QStringLiteral("Rundll32.exe Shell32,Control_RunDLL sysdm.cpl"),
          ModuleFailure,
          {{"GNOME", "gnome-system-monitor"},
@@ -110,15 +112,25 @@ QStringList candidateCommandLines(const ToolLauncher &tool, const QString &curre
         if (!belongsTo(candidate, desktops))
             ordered.append(&candidate);
 
-    // A home folder with blanks cannot travel on a blank-separated command line: the file manager
-    // then opens on its own default place, which is the home folder as well.
+    // A home folder with blanks cannot travel on a blank-separated command line: a file manager
+    // then opens on its own default place, which is the home folder as well; a tool that needs its
+    // folder gets it as a file address, whose blanks are escaped.
     const bool homeFits = !homeFolder.isEmpty() && !homeFolder.contains(u' ') && !homeFolder.contains(u'\t');
+    const QString homeAddress =
+        homeFolder.isEmpty() ? QString() : QUrl::fromLocalFile(homeFolder).toString(QUrl::FullyEncoded);
     QStringList lines;
     for (const ToolCandidate *candidate : ordered) {
         QString line = candidate->commandLine;
-        if (line.contains(QLatin1String("%h")))
-            line = homeFits ? line.replace(QLatin1String("%h"), homeFolder)
-                            : line.remove(QLatin1String(" %h"));
+        if (line.contains(QLatin1String("%h"))) {
+            if (homeFits)
+                line.replace(QLatin1String("%h"), homeFolder);
+            else if (!candidate->needsFolder)
+                line.remove(QLatin1String(" %h"));
+            else if (!homeAddress.isEmpty())
+                line.replace(QLatin1String("%h"), homeAddress);
+            else
+                continue; // no folder to give it
+        }
         if (!lines.contains(line))
             lines.append(line);
     }

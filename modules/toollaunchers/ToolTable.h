@@ -15,6 +15,9 @@ struct ToolCandidate
 {
     QString desktop;     // "GNOME", "KDE", "XFCE", "LXQt", "MATE", or empty for any desktop
     QString commandLine; // "%h" stands for the user's home folder
+    // A tool that does nothing without its folder (xdg-open): a home folder that cannot travel as
+    // one word reaches it as a file address ("file:///home/marie%20dupont") instead of being left out.
+    bool needsFolder = false;
 };
 
 struct ToolLauncher

@@ -187,6 +187,10 @@ TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/cible.txt"), temp + QStringLiteral("/lien-fichier")));
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dossier"), temp + QStringLiteral("/lien-dossier")));
     ASSERT_TRUE(QFile::link(outside, temp + QStringLiteral("/a/lien-parent")));
+    writeFile(temp + QStringLiteral("/ligne\nsuivante.tmp"));
+    writeFile(temp + QStringLiteral("/dossier\navec saut/f\n.txt"));
+    writeFile(outside + QStringLiteral("/saut\nde ligne/garder.txt"), "à garder");
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/saut\nde ligne"), temp + QStringLiteral("/lien\nsaut")));
     makeSocket(temp + QStringLiteral("/prise"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(temp + QStringLiteral("/tube")).constData(), 0600), 0);
     writeFile(temp + QStringLiteral("/.X11-unix/X0"));
@@ -212,6 +216,9 @@ TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
         {"vide", false},
         {"lien-fichier", false},
         {"lien-dossier", false},
+        {"ligne\nsuivante.tmp", false},
+        {"dossier\navec saut", false},
+        {"lien\nsaut", false},
         {"prise", true},
         {"tube", true},
         {".X11-unix/X0", true},
@@ -224,6 +231,7 @@ TEST(TemporaryFolder, RemovesTheUsersFilesAndKeepsWhatTheRulesProtect)
     EXPECT_TRUE(QFileInfo(temp).isDir()) << "the temporary folder itself stays";
     EXPECT_EQ(readFile(outside + QStringLiteral("/cible.txt")), "à garder");
     EXPECT_EQ(readFile(outside + QStringLiteral("/dossier/dedans.txt")), "à garder aussi");
+    EXPECT_EQ(readFile(outside + QStringLiteral("/saut\nde ligne/garder.txt")), "à garder");
 }
 
 TEST(TemporaryFolder, EntriesOfAnotherUserStayWhenRunAsRoot)
@@ -290,9 +298,13 @@ TEST(TemporaryFolder, HomeFolderIsNeverEmptied)
     QFile::remove(marker);
 }
 
+// The scratch folders of a project cloned deep in a folder tree are longer than the system's buffer
+// for the temporary folder's path: the tests that are not about that length lift the limit.
+constexpr qsizetype AnyLength = 1 << 20;
+
 TEST(TemporaryFolder, SystemFolderFollowsTmpdir)
 {
-    SystemTempFolder temp;
+    SystemTempFolder temp(AnyLength);
     EXPECT_EQ(temp.path(), QDir::cleanPath(qEnvironmentVariable("TMPDIR")) + u'/');
     EXPECT_TRUE(temp.path().startsWith(velmora::test::scratchRoot())) << "tests run on the scratch folder";
 
@@ -340,11 +352,45 @@ TEST(TemporaryFolder, MissingSystemFolderIsNamedAndCreatedAgain)
         SCOPED_TRACE(c.name);
         const TmpdirSetting setting(c.tmpdir);
         ASSERT_FALSE(exists(c.folder));
-        EXPECT_EQ(SystemTempFolder().path(), c.folder + u'/');
-        cleanTemporaryFolder(SystemTempFolder());
+        EXPECT_EQ(SystemTempFolder(AnyLength).path(), c.folder + u'/');
+        cleanTemporaryFolder(SystemTempFolder(AnyLength));
         EXPECT_TRUE(QFileInfo(c.folder).isDir()) << "the temporary folder exists again after the run";
         EXPECT_TRUE(QDir(c.folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }
+}
+
+TEST(TemporaryFolder, PathLongerThanTheSystemBufferIsNeverUsed)
+{
+    // Folders that do not exist: the path is named without touching anything.
+    const QString absent = QStringLiteral("/velmora-absent-") + QString::number(::getpid()) + u'/';
+    struct Case
+    {
+        const char *name;
+        qsizetype length; // with the final '/'
+        bool used;
+    };
+    for (const Case &c : {Case{"127 characters", 127, true}, Case{"128 characters", 128, true},
+                          Case{"129 characters", 129, false}, Case{"300 characters", 300, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString folder = absent + QString(c.length - absent.size() - 1, u'é') + u'/';
+        ASSERT_EQ(folder.size(), c.length);
+        const TmpdirSetting setting(folder);
+        EXPECT_EQ(SystemTempFolder().path(), c.used ? folder : QString());
+    }
+
+    // A real folder whose path is too long keeps what it holds, and nothing is created.
+    const QString root = freshFolder(QStringLiteral("long-tmpdir"));
+    const QString temp = root + u'/' + QString(qMax<qsizetype>(1, 140 - root.size()), u'x');
+    writeFile(temp + QStringLiteral("/garder.tmp"), "à garder");
+    ASSERT_GT(temp.size() + 1, TempPathBufferLength);
+    {
+        const TmpdirSetting setting(temp);
+        cleanTemporaryFolder(SystemTempFolder());
+    }
+    EXPECT_EQ(readFile(temp + QStringLiteral("/garder.tmp")), "à garder");
+    const TmpdirSetting missing(root + QStringLiteral("/absent/") + QString(130, u'y'));
+    cleanTemporaryFolder(SystemTempFolder());
+    EXPECT_FALSE(exists(root + QStringLiteral("/absent")));
 }
 
 // Services that record what the run asks of them, with the status shown at that moment.
@@ -519,6 +565,25 @@ TEST(CleanerWindow, RunShowsTheRunningTextDuringEachOperationAndEndsWithTermine)
     f.journal.calls.clear();
     QTest::mouseClick(f.window.command1(), Qt::LeftButton);
     EXPECT_EQ(f.journal.calls.size(), 2) << "the run can be started again";
+}
+
+TEST(CleanerWindow, EnterPressesTheButtonThatHasTheFocusAndNothingElse)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        SCOPED_TRACE(key);
+        WindowFixture f;
+        f.window.show();
+        f.window.check1()->setFocus();
+        QTest::keyClick(f.window.check1(), Qt::Key(key));
+        EXPECT_TRUE(f.journal.calls.isEmpty()) << "Enter on a check box starts nothing";
+        EXPECT_TRUE(f.window.check1()->isChecked());
+        f.window.command1()->setFocus();
+        QTest::keyClick(f.window.command1(), Qt::Key(key));
+        EXPECT_EQ(f.journal.calls.size(), 3);
+        f.window.command2()->setFocus();
+        QTest::keyClick(f.window.command2(), Qt::Key(key));
+        EXPECT_FALSE(f.window.isVisible());
+    }
 }
 
 TEST(CleanerWindow, NothingTickedChangesNothing)

@@ -286,6 +286,24 @@ TEST(DriveOpenWindow, OkOpensTheChosenDriveEachTimeAndTheWindowStays)
     EXPECT_EQ(f.starter.started.last(), "/usr/bin/nautilus|/");
 }
 
+TEST(DriveOpenWindow, EnterPressesTheButtonThatHasTheFocus)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        SCOPED_TRACE(key);
+        WindowFixture f;
+        f.starter.installed = {"xdg-open"};
+        Fenetre window({f.drives, f.starter}, "/", "");
+        window.show();
+        window.command2()->setFocus();
+        QTest::keyClick(window.command2(), Qt::Key(key));
+        EXPECT_EQ(f.starter.started, QStringList({"/usr/bin/xdg-open|/"}));
+        EXPECT_TRUE(window.isVisible());
+        window.command1()->setFocus();
+        QTest::keyClick(window.command1(), Qt::Key(key));
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
 TEST(DriveOpenWindow, FailuresStaySilentAndTheWindowUsable)
 {
     const struct

@@ -188,8 +188,9 @@ struct KeyFeederFixture
     QString offered() const
     {
         QLabel *label = window.lKeyPartToDragAndDrop();
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+        }
         return label->text();
     }
     bool labelEnabled() const { return window.lKeyPartToDragAndDrop()->isEnabled(); }
@@ -322,6 +323,23 @@ TEST(KeyFeederWindow, CopyAndPasteRunOneBoxPerPartLastPartStaysOnTheClipboard)
         EXPECT_EQ(f.clipboard.text, c.parts.isEmpty() ? QString("avant") : c.parts.last());
         EXPECT_FALSE(f.labelEnabled());
         EXPECT_TRUE(f.drags.dragged.isEmpty());
+    }
+}
+
+TEST(KeyFeederWindow, EnterPressesTheButtonThatHasTheFocus)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        SCOPED_TRACE(key);
+        KeyFeederFixture f;
+        f.window.tKey()->setText("AB-CD");
+        QTest::keyClick(f.window.tKey(), Qt::Key(key));
+        EXPECT_TRUE(f.messages.shown.isEmpty()) << "Enter in the key field starts nothing";
+        f.window.start()->setFocus();
+        QTest::keyClick(f.window.start(), Qt::Key(key));
+        EXPECT_EQ(f.messages.shown.size(), 2);
+        f.window.bClose()->setFocus();
+        QTest::keyClick(f.window.bClose(), Qt::Key(key));
+        EXPECT_FALSE(f.window.isVisible());
     }
 }
 

@@ -233,6 +233,19 @@ TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
     EXPECT_EQ(w.timer1()->interval(), 1000);
 }
 
+TEST(MemoryWindow, EnterOnFermerClosesTheWindow)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        SCOPED_TRACE(key);
+        ScriptedMemoryStatus status;
+        Fenetre w(status);
+        w.show();
+        w.command1()->setFocus();
+        QTest::keyClick(w.command1(), Qt::Key(key));
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
 TEST(MemoryWindow, RenderedWithEveryCaptionWhole)
 {
     ScriptedMemoryStatus status;

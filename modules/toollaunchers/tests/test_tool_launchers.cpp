@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,27 @@ TEST(ToolLaunchers, RunningDesktopComesFirstAndHomeFolderIsPassed)
     EXPECT_EQ(candidateCommandLines(explorer, "", "/home/marie").last(), "xdg-open /home/marie");
     // A home folder with blanks cannot travel on the line: the file manager opens on its default.
     EXPECT_EQ(candidateCommandLines(explorer, "", "/home/marie dupont").first(), "nautilus");
+    // xdg-open does nothing without its folder: it gets the folder as a file address, which
+    // travels as one word; with no home folder at all it is not tried.
+    const struct
+    {
+        const char *home;
+        const char *line; // empty: xdg-open is not tried
+    } xdgOpen[] = {
+        {"/home/marie", "xdg-open /home/marie"},
+        {"/home/marie dupont", "xdg-open file:///home/marie%20dupont"},
+        {"/home/marie\tdupont/é", "xdg-open file:///home/marie%09dupont/%C3%A9"},
+        {"", ""},
+    };
+    for (const auto &c : xdgOpen) {
+        SCOPED_TRACE(c.home);
+        const QStringList lines = candidateCommandLines(explorer, "", QString::fromUtf8(c.home));
+        const QStringList xdg = lines.filter(QRegularExpression("^xdg-open"));
+        EXPECT_EQ(xdg, QString(c.line).isEmpty() ? QStringList() : QStringList({QString::fromUtf8(c.line)}));
+        EXPECT_EQ(lines.first(), QString(c.home).isEmpty() || QString(c.home).contains(QRegularExpression("[ \t]"))
+                                     ? QStringLiteral("nautilus")
+                                     : "nautilus " + QString::fromUtf8(c.home));
+    }
     // A candidate listed twice is tried once.
     const QStringList sound = candidateCommandLines(*toolLauncher("SoundPanelRun"), "XFCE", "/h");
     EXPECT_EQ(sound.count("pavucontrol"), 1);
