@@ -8,7 +8,8 @@ namespace velmora {
 
 void EnterPressesButtons::install()
 {
-    if (QCoreApplication *app = QCoreApplication::instance())
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && !app->findChild<EnterPressesButtons *>(QString(), Qt::FindDirectChildrenOnly))
         app->installEventFilter(new EnterPressesButtons(app));
 }
 
@@ -21,11 +22,11 @@ bool EnterPressesButtons::eventFilter(QObject *watched, QEvent *event)
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     auto *button = qobject_cast<QPushButton *>(watched);
-    if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible() || button->autoDefault() ||
+    if (!button || !button->isEnabled() || !button->isVisible() || button->autoDefault() ||
         button->isDefault())
         return false;
     if (!key->isAutoRepeat())
-        button->animateClick();
+        button->click();
     return true;
 }
 

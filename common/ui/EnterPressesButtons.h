@@ -10,10 +10,11 @@ namespace velmora {
 
 class EnterPressesButtons : public QObject
 {
+    Q_OBJECT
 public:
     using QObject::QObject;
 
-    // Installs one filter on the application (owned by it).
+    // Installs the filter on the application (owned by it), once whatever the number of calls.
     static void install();
 
 protected:

@@ -31,8 +31,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     b->setObjectName(QString::fromUtf8(name));
     b->setAccessibleName(withoutAccessKey(caption));
     b->setGeometry(geometry);
-    // Enter on the button that has the focus presses it, as Space does.
-    b->setAutoDefault(true);
     return b;
 }
 

@@ -59,8 +59,6 @@ QPushButton *pushButton(QWidget *parent, const char *name, const QString &captio
     button->setObjectName(QString::fromUtf8(name));
     button->setAccessibleName(withoutAccessKey(caption));
     button->setGeometry(geometry);
-    // Enter on the button that has the focus presses it, as Space does.
-    button->setAutoDefault(true);
     return button;
 }
 

@@ -93,8 +93,6 @@ Fenetre::Fenetre(MemoryStatus &status, QWidget *parent)
     m_close->setObjectName(QStringLiteral("Command1"));
     m_close->setAccessibleName(withoutAccessKey(m_close->text()));
     m_close->setGeometry(twipsRect(4920, 6360, 1215, 345));
-    // Enter on the button that has the focus presses it, as Space does.
-    m_close->setAutoDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
     m_timer = new QTimer(this);

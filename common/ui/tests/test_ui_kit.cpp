@@ -238,7 +238,6 @@ TEST(UiKit, EnterPressesTheFocusedButton)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const auto press = [](QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(target, key, modifiers);
-        QTest::qWait(200); // the press is drawn before the click
     };
 
     second->setFocus();

@@ -1,5 +1,6 @@
 // The system cleaner: the temporary-folder removal on a scratch folder (links, other users, sockets,
 // held files, protected and nested entries), the cleaning run's order and texts, and its window.
+#include "EnterPressesButtons.h"
 #include "CleaningRun.h"
 #include "Fenetre.h"
 #include "RecentDocuments.h"
@@ -569,6 +570,7 @@ TEST(CleanerWindow, RunShowsTheRunningTextDuringEachOperationAndEndsWithTermine)
 
 TEST(CleanerWindow, EnterPressesTheButtonThatHasTheFocusAndNothingElse)
 {
+    EnterPressesButtons::install(); // as every program does at start
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         SCOPED_TRACE(key);
         WindowFixture f;

@@ -1,6 +1,7 @@
 // DriveOpen: the drive list and where it starts, the choice of the file manager, the start of a
 // real process without a shell, and the window (its controls, "&Ok" twice, silent failures, the list
 // read again on drop-down, every caption whole).
+#include "EnterPressesButtons.h"
 #include "Fenetre.h"
 #include "FileManagerStart.h"
 #include "ScratchEnvironment.h"
@@ -288,6 +289,7 @@ TEST(DriveOpenWindow, OkOpensTheChosenDriveEachTimeAndTheWindowStays)
 
 TEST(DriveOpenWindow, EnterPressesTheButtonThatHasTheFocus)
 {
+    EnterPressesButtons::install(); // as every program does at start
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         SCOPED_TRACE(key);
         WindowFixture f;

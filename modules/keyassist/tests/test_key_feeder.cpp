@@ -1,6 +1,7 @@
 // KeyFeeder: the split rules, the message of a copy-and-paste run and the clipboard after it, the
 // drag-and-drop run (copy drop, refused drop, closing and a new start while a part waits), and the
 // window as a user sees it.
+#include "EnterPressesButtons.h"
 #include "DragDropRun.h"
 #include "KeySplit.h"
 #include "MainWindow.h"
@@ -328,6 +329,7 @@ TEST(KeyFeederWindow, CopyAndPasteRunOneBoxPerPartLastPartStaysOnTheClipboard)
 
 TEST(KeyFeederWindow, EnterPressesTheButtonThatHasTheFocus)
 {
+    EnterPressesButtons::install(); // as every program does at start
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         SCOPED_TRACE(key);
         KeyFeederFixture f;

@@ -1,5 +1,6 @@
 // The memory monitor: megabyte conversion and percentages, the label and tooltip texts, the
 // refresh choice, and the window on a scripted memory status.
+#include "EnterPressesButtons.h"
 #include "Fenetre.h"
 #include "MemoryReport.h"
 #include "MemoryStatus.h"
@@ -235,6 +236,7 @@ TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
 
 TEST(MemoryWindow, EnterOnFermerClosesTheWindow)
 {
+    EnterPressesButtons::install(); // as every program does at start
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         SCOPED_TRACE(key);
         ScriptedMemoryStatus status;
