@@ -34,7 +34,7 @@ inline QString scratchPath(const char *name)
 // Writes the bytes to the scratch file of that name and gives its path.
 inline QString scratchFile(const char *name, const uint8_t *data, size_t size)
 {
-    const QString path = scratchPath(name);
+    QString path = scratchPath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();

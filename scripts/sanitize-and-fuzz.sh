@@ -12,8 +12,12 @@ parts=("$@")
 [ ${#parts[@]} -eq 0 ] && parts=(sanitize fuzz)
 
 # The runtime options of the sanitizers: stop at the first report, leaks included.
+# intercept_tls_get_addr=0: with GCC 12's runtime and glibc 2.36, the dynamic TLS blocks it tracks
+# can hold a bogus range (seen after a cover window opened a JPEG), and the leak check then crashes
+# reading it at the exit of a passing test. Untracked blocks are no longer scanned for pointers,
+# which can only add leak reports, never hide one.
 velmora_sanitizer_environment() {
-  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:allow_user_segv_handler=1"
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:allow_user_segv_handler=1:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=\"$root/scripts/lsan.supp\":print_suppressions=0"
 }

@@ -116,8 +116,8 @@ std::optional<SectionPlace> findElfSection(const ReadOnlyFile &file, const QByte
     const QByteArray ident = file.readUpTo(0, 64);
     if (ident.size() < 52 || !ident.startsWith("\x7f" "ELF"))
         return std::nullopt;
-    const int elfClass = ident[4];
-    const int dataEncoding = ident[5];
+    const int elfClass = static_cast<uchar>(ident[4]);
+    const int dataEncoding = static_cast<uchar>(ident[5]);
     if ((elfClass != 1 && elfClass != 2) || (dataEncoding != 1 && dataEncoding != 2))
         return std::nullopt;
     const bool is64 = elfClass == 2;

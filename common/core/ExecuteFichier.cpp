@@ -50,7 +50,7 @@ QString findInPath(const QString &name)
         return {};
     const QString path = qEnvironmentVariable("PATH");
     for (const QString &folder : path.split(u':', Qt::SkipEmptyParts)) {
-        const QString candidate = folder + u'/' + name;
+        QString candidate = folder + u'/' + name;
         if (isExecutableFile(candidate))
             return candidate;
     }

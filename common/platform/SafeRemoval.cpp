@@ -92,6 +92,7 @@ private:
         struct stat st;
         if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !allowed(st))
             return;
+        // NOLINTNEXTLINE(bugprone-branch-clone): links and special files both go, for different reasons
         if (S_ISLNK(st.st_mode)) {
             ::unlinkat(dir, name.c_str(), 0); // the link itself; its target is never looked at
         } else if (S_ISDIR(st.st_mode)) {

@@ -32,6 +32,7 @@ void addMappedFiles(FileIdentities &held, const std::string &mapsPath)
     while (std::fgets(line, sizeof line, maps)) {
         unsigned major = 0, minor = 0;
         unsigned long long inode = 0;
+        // NOLINTNEXTLINE(cert-err34-c): kernel-written numbers; a line that does not match is skipped
         if (std::sscanf(line, "%*s %*s %*s %x:%x %llu", &major, &minor, &inode) == 3 && inode != 0)
             held.insert({quint64(makedev(major, minor)), quint64(inode)});
         if (!std::strchr(line, '\n')) { // a line longer than the buffer: skip its rest

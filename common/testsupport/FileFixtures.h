@@ -20,7 +20,7 @@ namespace velmora::test {
 // away included, is removed first.
 inline QString freshFolder(const QString &area, const QString &name)
 {
-    const QString path = scratchRoot() + u'/' + area + u'/' + name;
+    QString path = scratchRoot() + u'/' + area + u'/' + name;
     if (QFileInfo::exists(path))
         QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), path});
     QDir(path).removeRecursively();

@@ -51,7 +51,7 @@ QString describe(const QWidget *widget, const QString &text)
 QString saveScreenshot(QWidget *widget, const QString &name)
 {
     QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR) + u'/' + name + QStringLiteral(".png");
+    QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR) + u'/' + name + QStringLiteral(".png");
     widget->grab().save(path);
     return path;
 }

@@ -43,6 +43,7 @@ public:
     }
 
 private:
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's documented failure value
     static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
     iconv_t m_handle;
 };

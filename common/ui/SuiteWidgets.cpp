@@ -87,7 +87,7 @@ QImage loadPicture(const QString &resource)
     if (fields.size() != 3 || fields[2] != "255" || !widthOk || !heightOk || width <= 0 || height <= 0 ||
         bytes.size() - at < qsizetype(width) * height * 3)
         return {};
-    return QImage(reinterpret_cast<const uchar *>(bytes.constData() + at), width, height, width * 3,
+    return QImage(reinterpret_cast<const uchar *>(bytes.constData() + at), width, height, qsizetype(width) * 3,
                   QImage::Format_RGB888);
 }
 

@@ -27,7 +27,7 @@ public:
     QString addModule(const QString &fileName, bool withIcon = true) const
     {
         makeModulesFolder();
-        const QString path = modules() + u'/' + fileName;
+        QString path = modules() + u'/' + fileName;
         const QString source = withIcon ? QStringLiteral(VELMORA_MODULES_DIR "/WinverRun.exe")
                                         : QStringLiteral("/bin/true");
         QFile::remove(path);

@@ -109,7 +109,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus()
 {
-    const auto add = [this](QMenu *menu, const char *name, const char *caption, QKeySequence shortcut,
+    const auto add = [this](QMenu *menu, const char *name, const char *caption, const QKeySequence &shortcut,
                             void (MainWindow::*command)()) {
         QAction *item = menu->addAction(QString::fromUtf8(caption), this, command);
         item->setObjectName(QString::fromUtf8(name));

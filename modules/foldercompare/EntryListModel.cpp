@@ -56,7 +56,8 @@ void EntryListModel::append(QList<FolderEntry> &&entries)
     else
         m_entries.append(std::move(entries));
     endInsertRows();
-    entries.clear();
+    // QList's append leaves the moved-from items in place: the caller gets an empty list back.
+    entries.clear(); // NOLINT(bugprone-use-after-move): emptied on purpose
 }
 
 void EntryListModel::clear()

@@ -70,7 +70,7 @@ protected:
     // A copy of a real ELF executable with the ICO stored in its icon section.
     QString executableWithIcon(const QString &name, const QByteArray &ico)
     {
-        const QString path = m_dir + "/" + name;
+        QString path = m_dir + "/" + name;
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(QStringLiteral("/bin/true"), path));
         const QString icoPath = m_dir + "/" + name + ".ico";

@@ -47,7 +47,7 @@ protected:
     // A program that writes its arguments, one per line, into <dir>/<marker>.
     QString recorder(const QString &relativePath, const QString &marker, const QString &extra = {})
     {
-        const QString path = m_dir + "/" + relativePath;
+        QString path = m_dir + "/" + relativePath;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));

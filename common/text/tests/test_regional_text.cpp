@@ -224,6 +224,7 @@ TEST(ParseNumber, ReadsBackEveryNumberText)
         const std::optional<double> back = parseNumber(numberText(amount));
         ASSERT_TRUE(back && *back == amount) << cents;
     }
+    // NOLINTNEXTLINE(cert-flp30-c): amounts growing geometrically up to the largest the format holds
     for (double amount = 0.07; amount < 1e13; amount = roundHalfEven2(amount * 3.7 + 0.01)) {
         const std::optional<double> back = parseNumber(numberText(amount));
         ASSERT_TRUE(back && *back == amount) << numberText(amount).toStdString();

@@ -29,7 +29,7 @@ using namespace velmora;
 namespace {
 
 // Shows a box through the seam while `inspect` looks at it and closes it.
-MessageAnswer showAndInspect(const MessageRequest &request, std::function<void(QMessageBox *)> inspect)
+MessageAnswer showAndInspect(const MessageRequest &request, const std::function<void(QMessageBox *)> &inspect)
 {
     QTimer::singleShot(0, [inspect] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

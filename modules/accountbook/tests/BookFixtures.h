@@ -17,7 +17,7 @@ namespace velmora::accountbook::test {
 // A fresh folder of the test run.
 inline QString freshFolder(const QString &name)
 {
-    const QString path = velmora::test::scratchRoot() + QStringLiteral("/accountbook/") + name;
+    QString path = velmora::test::scratchRoot() + QStringLiteral("/accountbook/") + name;
     QDir(path).removeRecursively();
     QDir().mkpath(path);
     return path;

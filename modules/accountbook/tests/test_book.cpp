@@ -163,6 +163,7 @@ TEST(AccountBookTest, SortIsStableAndStopsAtADateThatDoesNotConvert)
         SCOPED_TRACE(c.name);
         AccountBook book;
         std::vector<OperationRow> rows;
+        rows.reserve(c.dates.size());
         for (int i = 0; i < c.dates.size(); ++i)
             rows.push_back({c.dates[i], QString::number(i), "+ 1", "x"});
         book.replaceRows(rows);

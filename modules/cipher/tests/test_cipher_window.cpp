@@ -98,7 +98,7 @@ protected:
     MessageRequest onlyMessage()
     {
         EXPECT_EQ(messages.shown.size(), 1);
-        const MessageRequest request = messages.shown.value(0);
+        MessageRequest request = messages.shown.value(0);
         messages.shown.clear();
         EXPECT_EQ(request.caption, "CipherPad");
         EXPECT_EQ(request.buttons, MessageButtons::Ok);

@@ -306,7 +306,7 @@ TEST_F(FolderLensWindow, ButtonStatesThroughAScriptedCourse)
         QCoreApplication::processEvents();
     };
     const auto lastDuring = [&] {
-        const QString s = during.value(during.size() - 1);
+        QString s = during.value(during.size() - 1);
         during.clear();
         return s;
     };
