@@ -114,6 +114,7 @@ TEST(Windows1252, ConverterRecoversAfterARefusal)
 TEST(Windows1252, EveryCodeUnitEncodesAsTheCLibraryConverterDoes)
 {
     const iconv_t cd = iconv_open("WINDOWS-1252", "UTF-16LE");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's documented failure value
     ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
     int mismatches = 0;
     for (unsigned unit = 0; unit <= 0xFFFF && mismatches < 10; ++unit) {
