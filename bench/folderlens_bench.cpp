@@ -69,7 +69,7 @@ public:
 // A folder of `count` small files with names of varied case and accents and dates over ten years.
 QString makeFolder(const QString &parent, int count)
 {
-    const QString folder = parent + QStringLiteral("/dossier-%1").arg(count);
+    QString folder = parent + QStringLiteral("/dossier-%1").arg(count);
     QDir().mkpath(folder);
     const char *stems[] = {"Rapport", "photo", "Été", "facture", "Zèbre", "archive", "Lettre", "données"};
     for (int i = 0; i < count; ++i) {

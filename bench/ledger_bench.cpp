@@ -98,7 +98,7 @@ QString makeBook(const QString &folder, int rows)
     }
     AccountBook book;
     book.replaceRows(std::move(content));
-    const QString path = folder + QStringLiteral("/livre-%1.ccp").arg(rows);
+    QString path = folder + QStringLiteral("/livre-%1.ccp").arg(rows);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(accountBookBytes(book)) < 0)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
