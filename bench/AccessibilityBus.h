@@ -17,6 +17,14 @@
 //
 // It needs a Qt application object (for its D-Bus connection) and Qt6::DBus; the programs it starts
 // come with Debian's xvfb, dbus and at-spi2-core packages (bench/run installs them).
+//
+// printAccessibleAgainstPlain() does the whole comparison for a benchmark program that can run one
+// timed operation in a child of its own (see there); settleShownWindow() is how such a child waits
+// for its window, as a user does.
+#include "BenchSupport.h"
+
+#include <QAccessible>
+#include <QApplication>
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -31,6 +39,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <csignal>
 #include <memory>
@@ -337,5 +346,83 @@ private:
     QString m_error;
     bool m_running = false;
 };
+
+// The window shown and activated, then given at least `minimumMs` for the accessibility bridge (when
+// there is one) to connect and the window manager to activate it, as both have by the time a user
+// works in the window.
+inline void settleShownWindow(QWidget &window, int minimumMs = 500)
+{
+    window.show();
+    window.activateWindow();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < minimumMs || (!window.isActiveWindow() && settling.elapsed() < 5000))
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// What a child run prints for printAccessibleAgainstPlain(): the milliseconds of its one operation,
+// whether Qt's accessibility was on, and the rows its list holds afterwards.
+inline void printChildRun(double ms, int rows)
+{
+    std::printf("ms: %.1f\naccessible: %d\nrows: %d\n", ms, int(QAccessible::isActive()), rows);
+    std::fflush(stdout);
+}
+
+// Runs this program with `arguments` (a child that does one timed operation and ends with
+// printChildRun()) `runs` times with an accessibility bus and a listening screen reader, and as many
+// times without, in turns, after one run without to warm the caches. Prints <name>_a11y_ms,
+// <name>_plain_ms (the medians) and <name>_a11y_vs_plain; prints nothing but the reason on error
+// output when the bus cannot start or a run goes wrong (accessibility not as asked, rows missing).
+inline void printAccessibleAgainstPlain(const char *name, const QStringList &arguments, int expectedRows, int runs)
+{
+    AccessibilityBus bus;
+    if (!bus.isRunning()) {
+        std::fprintf(stderr, "%s: no accessibility bus: %s\n", name, qPrintable(bus.errorText()));
+        return;
+    }
+    struct Run
+    {
+        double ms = -1;
+        bool accessible = false;
+        int rows = -1;
+    };
+    const auto runOnce = [&](bool accessible) {
+        QByteArray output;
+        runMilliseconds(QCoreApplication::applicationFilePath(), arguments, &output, bus.environment(accessible));
+        Run run;
+        for (const QByteArray &line : output.split('\n')) {
+            const QList<QByteArray> parts = line.split(':');
+            if (parts.size() != 2)
+                continue;
+            const QByteArray value = parts[1].trimmed();
+            if (parts[0] == "ms")
+                run.ms = value.toDouble();
+            else if (parts[0] == "accessible")
+                run.accessible = value == "1";
+            else if (parts[0] == "rows")
+                run.rows = value.toInt();
+        }
+        return run;
+    };
+    runOnce(false);
+    std::vector<double> accessibleTimes, plainTimes;
+    for (int i = 0; i < runs; ++i) {
+        const Run withBus = runOnce(true);
+        const Run without = runOnce(false);
+        if (!withBus.accessible || without.accessible || withBus.rows != expectedRows ||
+            without.rows != expectedRows || withBus.ms < 0 || without.ms < 0) {
+            std::fprintf(stderr, "%s: the runs with and without the accessibility bus went wrong\n", name);
+            return;
+        }
+        accessibleTimes.push_back(withBus.ms);
+        plainTimes.push_back(without.ms);
+    }
+    const double a = median(accessibleTimes);
+    const double p = median(plainTimes);
+    std::printf("%s_a11y_ms: %.1f\n", name, a);
+    std::printf("%s_plain_ms: %.1f\n", name, p);
+    std::printf("%s_a11y_vs_plain: %.2f\n", name, a / p);
+    std::fflush(stdout);
+}
 
 } // namespace velmora::bench

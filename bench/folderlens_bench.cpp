@@ -141,9 +141,9 @@ double printMilliseconds(const QString &pdf, const ListSection &section)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The program run by accessibleListing(): the window shown, the accessibility bridge (when there is
-// one) given time to connect, then the list of `folder` built once on the left.
-int listOnce(QApplication &app, const QString &folder, qsizetype expected)
+// The child run by printAccessibleAgainstPlain(): the window settled, then the list of `folder`
+// built once on the left.
+int listOnce(const QString &folder, qsizetype expected)
 {
     applyRegionalDefault();
     RootOnly drives;
@@ -152,75 +152,16 @@ int listOnce(QApplication &app, const QString &folder, qsizetype expected)
     NoPrinterDialog printerDialog;
     RecordingPrinterSystem printers;
     Fenetre window({drives, messages, files, printerDialog, printers}, QFileInfo(folder).path());
-    window.show();
-    window.activateWindow();
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 500 || (!window.isActiveWindow() && settling.elapsed() < 5000))
-        app.processEvents(QEventLoop::AllEvents, 50);
+    bench::settleShownWindow(window);
     const double ms = buildMilliseconds(window, folder, expected);
-    std::printf("list_ms: %.1f\naccessible: %d\nrows: %d\n", ms, int(QAccessible::isActive()),
-                int(window.side(1).model->rowCount()));
-    std::fflush(stdout);
+    bench::printChildRun(ms, int(window.side(1).model->rowCount()));
     return 0;
-}
-
-struct ListRun
-{
-    double ms = -1;
-    bool accessible = false;
-    int rows = 0;
-};
-
-ListRun runListOnce(const QString &folder, qsizetype expected, const QProcessEnvironment &environment)
-{
-    QByteArray output;
-    bench::runMilliseconds(QCoreApplication::applicationFilePath(),
-                           {QStringLiteral("--list-once"), folder, QString::number(expected)}, &output,
-                           environment);
-    ListRun run;
-    for (const QByteArray &line : output.split('\n')) {
-        const QList<QByteArray> parts = line.split(':');
-        if (parts.size() != 2)
-            continue;
-        if (parts[0] == "list_ms")
-            run.ms = parts[1].trimmed().toDouble();
-        else if (parts[0] == "accessible")
-            run.accessible = parts[1].trimmed() == "1";
-        else if (parts[0] == "rows")
-            run.rows = parts[1].trimmed().toInt();
-    }
-    return run;
 }
 
 void accessibleListing(const QString &folder, int expected)
 {
-    bench::AccessibilityBus bus;
-    if (!bus.isRunning()) {
-        std::fprintf(stderr, "folderlens bench: no accessibility bus: %s\n", qPrintable(bus.errorText()));
-        return;
-    }
-    const QProcessEnvironment accessible = bus.environment(true);
-    const QProcessEnvironment plain = bus.environment(false);
-    runListOnce(folder, expected, plain); // names into the cache
-    std::vector<double> accessibleTimes, plainTimes;
-    for (int i = 0; i < 5; ++i) {
-        const ListRun withBus = runListOnce(folder, expected, accessible);
-        const ListRun without = runListOnce(folder, expected, plain);
-        if (!withBus.accessible || without.accessible || withBus.rows != expected || without.rows != expected ||
-            withBus.ms < 0 || without.ms < 0) {
-            std::fprintf(stderr, "folderlens bench: the runs with and without the accessibility bus went wrong\n");
-            return;
-        }
-        accessibleTimes.push_back(withBus.ms);
-        plainTimes.push_back(without.ms);
-    }
-    const double a = bench::median(accessibleTimes);
-    const double p = bench::median(plainTimes);
-    std::printf("folderlens_list_30k_a11y_ms: %.1f\n", a);
-    std::printf("folderlens_list_30k_plain_ms: %.1f\n", p);
-    std::printf("folderlens_list_30k_a11y_vs_plain: %.2f\n", a / p);
-    std::fflush(stdout);
+    bench::printAccessibleAgainstPlain("folderlens_list_30k",
+                                       {QStringLiteral("--list-once"), folder, QString::number(expected)}, expected, 5);
 }
 
 } // namespace
@@ -229,7 +170,7 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], "--list-once") == 0) {
         QApplication app(argc, argv);
-        return listOnce(app, QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+        return listOnce(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

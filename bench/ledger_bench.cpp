@@ -77,6 +77,16 @@ public:
     }
 };
 
+// Ledgerly's main window over silent seams: no message shown, the file dialog answering `files.path`.
+struct BenchWindow
+{
+    SilentMessages messages;
+    FixedFile files;
+    NoPrinter printerDialog;
+    RecordingPrinterSystem printers;
+    MainWindow window{{messages, files, printerDialog, printers}};
+};
+
 // A book of `rows` operations over 25 years, stored in no particular date order, with wrong
 // balances (the reader recomputes them).
 QString makeBook(const QString &folder, int rows)
@@ -140,11 +150,9 @@ void windowOpening(const QString &folder)
     const QString small = makeBook(folder, 10000);
     const QString large = makeBook(folder, 100000);
 
-    SilentMessages messages;
-    FixedFile files;
-    NoPrinter printerDialog;
-    RecordingPrinterSystem printers;
-    MainWindow window({messages, files, printerDialog, printers});
+    BenchWindow ledger;
+    MainWindow &window = ledger.window;
+    FixedFile &files = ledger.files;
     window.show();
     QApplication::processEvents();
 
@@ -159,7 +167,7 @@ void windowOpening(const QString &folder)
     qsizetype fields = 0;
     for (int i = 0; i < 15; ++i)
         readTimes.push_back(readMilliseconds(large, &fields));
-    if (messages.shown != 0 || window.book().count() != 100000 || fields != 2 + 4 * 100000)
+    if (ledger.messages.shown != 0 || window.book().count() != 100000 || fields != 2 + 4 * 100000)
         std::fprintf(stderr, "the benchmark books did not open cleanly\n");
 
     const double s = quickest(smallTimes);
@@ -173,55 +181,37 @@ void windowOpening(const QString &folder)
     std::fflush(stdout);
 }
 
-// The program run by accessibleOpening(): the window shown, the accessibility bridge (when there is
-// one) given time to connect, as it has by the time a user opens a book, then the book opened once.
-int openOnce(QApplication &app, const QString &path)
+// The child run by printAccessibleAgainstPlain(): the window settled, then the book opened once.
+int openOnce(const QString &path)
 {
     applyRegionalDefault();
-    SilentMessages messages;
-    FixedFile files;
-    NoPrinter printerDialog;
-    RecordingPrinterSystem printers;
-    MainWindow window({messages, files, printerDialog, printers});
-    window.show();
-    window.activateWindow();
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 500 || (!window.isActiveWindow() && settling.elapsed() < 5000))
-        app.processEvents(QEventLoop::AllEvents, 50);
+    BenchWindow ledger;
+    MainWindow &window = ledger.window;
+    FixedFile &files = ledger.files;
+    velmora::bench::settleShownWindow(window);
     files.path = path;
     QElapsedTimer timer;
     timer.start();
     window.openCommand();
-    app.processEvents();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("open_ms: %.1f\naccessible: %d\nrows: %d\nactive: %d\n", ms, int(QAccessible::isActive()),
-                window.book().count(), int(window.isActiveWindow()));
-    std::fflush(stdout);
+    QApplication::processEvents();
+    velmora::bench::printChildRun(double(timer.nsecsElapsed()) / 1e6, window.book().count());
     return 0;
 }
 
 // For trying the window by hand with a screen reader or another assistive tool running:
 //     velmora_bench_ledger --make-book FOLDER 20000
 //     velmora_bench_ledger --open-and-stay BOOK SECONDS
-// The window shown, the book opened once through a modal window standing for the file dialog, then
-// the event loop kept running for `seconds`: prints the time of the open and the longest time the
-// window went without answering afterwards (a heartbeat every 10 ms), which is when the tool's
+// The window settled, the book opened once through a modal window standing for the file dialog,
+// then the event loop kept running for `seconds`: prints the time of the open and the longest time
+// the window went without answering afterwards (a heartbeat every 10 ms), which is when the tool's
 // questions about the new rows are answered.
 int openAndStay(QApplication &app, const QString &path, int seconds)
 {
     applyRegionalDefault();
-    SilentMessages messages;
-    FixedFile files;
-    NoPrinter printerDialog;
-    RecordingPrinterSystem printers;
-    MainWindow window({messages, files, printerDialog, printers});
-    window.show();
-    window.activateWindow();
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 2000)
-        app.processEvents(QEventLoop::AllEvents, 50);
+    BenchWindow ledger;
+    MainWindow &window = ledger.window;
+    FixedFile &files = ledger.files;
+    velmora::bench::settleShownWindow(window, 2000);
     files.path = path;
     files.modal = true;
     QElapsedTimer timer;
@@ -246,63 +236,10 @@ int openAndStay(QApplication &app, const QString &path, int seconds)
     return 0;
 }
 
-struct OpenRun
-{
-    double ms = -1;
-    bool accessible = false;
-    int rows = 0;
-};
-
-OpenRun runOpenOnce(const QString &book, const QProcessEnvironment &environment)
-{
-    QByteArray output;
-    velmora::bench::runMilliseconds(QCoreApplication::applicationFilePath(),
-                                    {QStringLiteral("--open-once"), book}, &output, environment);
-    OpenRun run;
-    for (const QByteArray &line : output.split('\n')) {
-        const QList<QByteArray> parts = line.split(':');
-        if (parts.size() != 2)
-            continue;
-        if (parts[0] == "open_ms")
-            run.ms = parts[1].trimmed().toDouble();
-        else if (parts[0] == "accessible")
-            run.accessible = parts[1].trimmed() == "1";
-        else if (parts[0] == "rows")
-            run.rows = parts[1].trimmed().toInt();
-    }
-    return run;
-}
-
 void accessibleOpening(const QString &folder)
 {
-    velmora::bench::AccessibilityBus bus;
-    if (!bus.isRunning()) {
-        std::fprintf(stderr, "ledger bench: no accessibility bus: %s\n", qPrintable(bus.errorText()));
-        return;
-    }
     const QString book = makeBook(folder, 20000);
-    const QProcessEnvironment accessible = bus.environment(true);
-    const QProcessEnvironment plain = bus.environment(false);
-    runOpenOnce(book, plain); // into the page cache
-    std::vector<double> accessibleTimes, plainTimes;
-    for (int i = 0; i < 7; ++i) {
-        const OpenRun withBus = runOpenOnce(book, accessible);
-        const OpenRun without = runOpenOnce(book, plain);
-        if (!withBus.accessible || without.accessible || withBus.rows != 20000 || without.rows != 20000 ||
-            withBus.ms < 0 || without.ms < 0) {
-            std::fprintf(stderr,
-                         "ledger bench: the runs with and without the accessibility bus went wrong\n");
-            return;
-        }
-        accessibleTimes.push_back(withBus.ms);
-        plainTimes.push_back(without.ms);
-    }
-    const double a = velmora::bench::median(accessibleTimes);
-    const double p = velmora::bench::median(plainTimes);
-    std::printf("ledger_open_20k_a11y_ms: %.1f\n", a);
-    std::printf("ledger_open_20k_plain_ms: %.1f\n", p);
-    std::printf("ledger_open_20k_a11y_vs_plain: %.2f\n", a / p);
-    std::fflush(stdout);
+    velmora::bench::printAccessibleAgainstPlain("ledger_open_20k", {QStringLiteral("--open-once"), book}, 20000, 7);
 }
 
 } // namespace
@@ -311,7 +248,7 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], "--open-once") == 0) {
         QApplication app(argc, argv);
-        return openOnce(app, QString::fromLocal8Bit(argv[2]));
+        return openOnce(QString::fromLocal8Bit(argv[2]));
     }
     if (argc == 4 && qstrcmp(argv[1], "--open-and-stay") == 0) {
         QApplication app(argc, argv);
