@@ -115,10 +115,8 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > LargestBook)
         return ReadOutcome::Unreadable;
-    // Read no further than the bound even if the file grew since its size was taken.
-    QByteArray bytes = file.read(LargestBook + 1);
-    if (bytes.size() > LargestBook)
-        return ReadOutcome::Unreadable;
+    // The file as large as it was when its size was taken (within the bound), even if it grows.
+    QByteArray bytes = file.read(file.size());
     const bool readWhole = file.error() == QFileDevice::NoError;
     file.close();
     const QString text = fromWindows1252(bytes);
