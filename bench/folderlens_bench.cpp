@@ -83,7 +83,7 @@ QString makeFolder(const QString &parent, int count)
         (void)::ftruncate(fd, i % 50000);
         ::close(fd);
         const time_t when = 1104537600 + time_t(i) * 10513;
-        const timespec times[2] = {{when, 0}, {when, 0}};
+        const timespec times[] = {{when, 0}, {when, 0}};
         ::utimensat(AT_FDCWD, path.constData(), times, 0);
     }
     return folder;

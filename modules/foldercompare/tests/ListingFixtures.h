@@ -25,7 +25,7 @@ inline void makeFile(const QString &path, qint64 size, const QDateTime &modified
     ASSERT_GE(fd, 0) << name.constData();
     ASSERT_EQ(::ftruncate(fd, size), 0);
     ::close(fd);
-    const timespec times[2] = {{modified.toSecsSinceEpoch(), 0}, {modified.toSecsSinceEpoch(), 0}};
+    const timespec times[] = {{modified.toSecsSinceEpoch(), 0}, {modified.toSecsSinceEpoch(), 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
@@ -33,7 +33,7 @@ inline void makeLink(const QString &target, const QString &path, const QDateTime
 {
     const QByteArray name = raw(path);
     ASSERT_EQ(::symlink(raw(target).constData(), name.constData()), 0);
-    const timespec times[2] = {{modified.toSecsSinceEpoch(), 0}, {modified.toSecsSinceEpoch(), 0}};
+    const timespec times[] = {{modified.toSecsSinceEpoch(), 0}, {modified.toSecsSinceEpoch(), 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
