@@ -100,6 +100,8 @@ Aideaproposde::Aideaproposde(QWidget *parent)
     m_developer->setText(forDisplay(texts.developer));
     m_ok->setFocus();
 
+    // Centred on the screen where the desktop lets a program place its windows; the launcher gives
+    // the box a transient parent for the desktops that place windows themselves.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

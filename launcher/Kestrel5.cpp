@@ -6,6 +6,7 @@
 #include "ProcessRunner.h"
 #include "SplashWindow.h"
 #include "SuiteIdentity.h"
+#include "TransientParent.h"
 #include "Twips.h"
 
 #include <QAbstractItemView>
@@ -36,8 +37,11 @@ Kestrel5::Kestrel5(QString launcherFolder, Services services, QWidget *parent)
 {
     setObjectName(QStringLiteral("Kestrel5"));
     setWindowTitle(SuiteName);
-    showAboutBox = [] {
+    // The box has no owner; its transient parent only tells the desktop to place it over this
+    // window and to leave it out of the task bar.
+    showAboutBox = [this] {
         Aideaproposde box;
+        setTransientParent(&box, this);
         box.exec();
     };
 

@@ -1,6 +1,7 @@
 #include "SplashWindow.h"
 
 #include "SuiteWidgets.h"
+#include "TransientParent.h"
 #include "Twips.h"
 
 #include <QGuiApplication>
@@ -42,8 +43,12 @@ SplashWindow::SplashWindow(QWidget *owner)
     m_label->setGeometry(place);
     m_label->raise();
 
+    // Centred on the screen where the desktop lets a program place its windows; elsewhere the
+    // transient parent has the splash placed over the launcher's window.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    if (owner)
+        setTransientParent(this, owner);
 }
 
 } // namespace velmora::launcher

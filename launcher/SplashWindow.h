@@ -1,6 +1,7 @@
 #pragma once
 // The splash window shown while the launcher builds its catalogue: the suite's splash picture and
-// a waiting label, without caption or buttons, centred on the screen.
+// a waiting label, without caption or buttons, centred on the screen. Its owner, the launcher's main
+// window, is its transient parent (TransientParent.h).
 #include <QWidget>
 
 class QLabel;

@@ -90,10 +90,30 @@ public:
 class ScriptedClipboard : public Clipboard
 {
 public:
-    void clear() override { text.clear(), ++clears; }
-    void setText(const QString &value) override { text = value; }
+    void clear() override
+    {
+        ++clears;
+        if (!refuses || !refuses(QString()))
+            text.clear();
+    }
+    void setText(const QString &value) override
+    {
+        ++sets;
+        if (!refuses || !refuses(value))
+            text = value;
+        else
+            refused.append(value);
+    }
+    [[nodiscard]] QString heldText() const override { return loses ? QString() : text; }
     QString text;
     int clears = 0;
+    int sets = 0;
+    // A clipboard that refuses some texts without a word keeps what it held (clear() asks about an
+    // empty text); the texts refused, in order.
+    std::function<bool(const QString &)> refuses;
+    QStringList refused;
+    // A clipboard that loses every text at once: it reads back empty.
+    bool loses = false;
 };
 
 class ScriptedDragSource : public DragSource

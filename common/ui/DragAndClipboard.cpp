@@ -18,6 +18,11 @@ void QtClipboard::setText(const QString &text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+QString QtClipboard::heldText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
 bool QtDragSource::dragText(QWidget *source, const QString &text)
 {
     auto *drag = new QDrag(source);

@@ -12,6 +12,10 @@ public:
     virtual ~Clipboard() = default;
     virtual void clear() = 0;
     virtual void setText(const QString &text) = 0;
+    // What the clipboard holds now as text, read back from the desktop (empty when it holds none).
+    // Putting a text there can fail without a word (an X11 selection owner that cannot be set, a
+    // compositor that keeps the former selection): whoever must know reads it back.
+    [[nodiscard]] virtual QString heldText() const = 0;
 };
 
 class DragSource
@@ -28,6 +32,7 @@ class QtClipboard final : public Clipboard
 public:
     void clear() override;
     void setText(const QString &text) override;
+    [[nodiscard]] QString heldText() const override;
 };
 
 class QtDragSource final : public DragSource

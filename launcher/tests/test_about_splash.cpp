@@ -7,10 +7,13 @@
 #include "Twips.h"
 #include "WidgetChecks.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 using namespace velmora;
 using namespace velmora::launcher;
@@ -67,6 +70,58 @@ TEST(Splash, LabelAndPlace)
     EXPECT_GE(splash.label()->width(), designed.width());
     EXPECT_TRUE(splash.label()->alignment() & Qt::AlignRight);
     EXPECT_TRUE(splash.windowTitle().isEmpty());
+}
+
+// The splash and the About box name the launcher's window as their transient parent, so that a
+// desktop that places windows itself puts them over it; the About box still has no owner.
+TEST(LauncherWindows, SplashAndAboutBoxHaveTheMainWindowAsTransientParent)
+{
+    velmora::test::ScriptedMessageBoxes messages;
+    velmora::test::ScriptedProcessRunner processes;
+    velmora::test::ScriptedDesktopServices desktop;
+    launcher::test::LauncherFolder folder("transient");
+    folder.addModule("Compte courant.exe");
+    Kestrel5 window(folder.root(), {messages, processes, desktop});
+
+    bool splashSeen = false;
+    QWindow *splashParent = nullptr;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "SplashWindow" && w->isVisible() && w->windowHandle()) {
+                splashSeen = true;
+                splashParent = w->windowHandle()->transientParent();
+            }
+    });
+    probe.start(0);
+    ASSERT_TRUE(window.load());
+    probe.stop();
+    window.show();
+    ASSERT_TRUE(splashSeen);
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(splashParent, window.windowHandle());
+
+    // The About box as the menu item shows it, modally.
+    QString title;
+    QWindow *aboutParent = nullptr;
+    QWidget *aboutOwner = &window;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        closer.stop();
+        title = box->windowTitle();
+        aboutParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        aboutOwner = box->parentWidget();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    closer.start(10);
+    window.action("HelpAbout")->trigger();
+    EXPECT_EQ(title, "Aide à propos de...");
+    EXPECT_EQ(aboutParent, window.windowHandle());
+    EXPECT_EQ(aboutOwner, nullptr) << "the About box is shown without an owner";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // Every window of the launcher rendered to PNG, and no caption cut off by its control.

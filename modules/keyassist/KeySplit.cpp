@@ -31,4 +31,11 @@ QString clipboardMessage(const QString &part)
                           "cliquer sur \"Ok\" pour continuer.");
 }
 
+QString clipboardFailureMessage(const QString &part)
+{
+    return QStringLiteral("La partie de la clé suivante n'a pas pu être placée dans le presse-papiers : \r\n\r\n") +
+           part +
+           QStringLiteral("\r\n\r\nCliquez sur \"Ok\" pour réessayer ou sur \"Annuler\" pour arrêter.");
+}
+
 } // namespace velmora::keyfeeder

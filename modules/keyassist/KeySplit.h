@@ -26,6 +26,10 @@ using velmora::keepOneLine;
 // The text of the box shown for each part of a copy-and-paste run; line breaks are CR LF.
 [[nodiscard]] QString clipboardMessage(const QString &part);
 
+// The text of the box shown instead when the clipboard, read back, does not hold the part: "Ok" tries
+// again, "Annuler" ends the run. Line breaks are CR LF.
+[[nodiscard]] QString clipboardFailureMessage(const QString &part);
+
 inline const QString ProgramTitle = QStringLiteral("KeyFeeder");
 
 } // namespace velmora::keyfeeder

@@ -176,10 +176,21 @@ void MainWindow::Start_Click()
 void MainWindow::copyAndPasteRun(const QStringList &parts)
 {
     for (const QString &part : parts) {
-        if (m_closing)
-            return;
-        m_services.clipboard.clear();
-        m_services.clipboard.setText(part);
+        // The part is confirmed only once the clipboard, read back, holds it; until then the user
+        // may try again or end the run.
+        for (;;) {
+            if (m_closing)
+                return;
+            m_services.clipboard.clear();
+            m_services.clipboard.setText(part);
+            if (m_services.clipboard.heldText() == part)
+                break;
+            const MessageAnswer answer =
+                m_services.messages.show(this, {clipboardFailureMessage(part), ProgramTitle, MessageIcon::Error,
+                                                MessageButtons::OkCancel, MessageAnswer::Ok});
+            if (answer != MessageAnswer::Ok)
+                return;
+        }
         m_services.messages.show(this, {clipboardMessage(part), ProgramTitle, MessageIcon::Information,
                                         MessageButtons::Ok, MessageAnswer::Ok});
     }

@@ -4,7 +4,9 @@
 // The key field holds one line: a key pasted with its line end keeps no line break.
 //
 // Copy and paste: each part goes on the clipboard, then a box asks the user to paste it; the next
-// part follows when the box closes, and the last one stays on the clipboard. Drag and drop: the
+// part follows when the box closes, and the last one stays on the clipboard. The clipboard is read
+// back after each copy: when it does not hold the part, an error box says so instead, and the user
+// tries again ("Ok") or ends the run ("Annuler"). Drag and drop: the
 // label lKeyPartToDragAndDrop offers the part, a press of the left button drags it out with the copy
 // effect only, and a completed copy drop brings the next part (DragDropRun); the window keeps
 // serving its events between drags, and closing it ends the run without a word.

@@ -1,6 +1,6 @@
-// KeyFeeder: the split rules, the message of a copy-and-paste run and the clipboard after it, the
-// drag-and-drop run (copy drop, refused drop, closing and a new start while a part waits), and the
-// window as a user sees it.
+// KeyFeeder: the split rules, the message of a copy-and-paste run and the clipboard after it (read
+// back: a part the clipboard does not hold is never confirmed), the drag-and-drop run (copy drop,
+// refused drop, closing and a new start while a part waits), and the window as a user sees it.
 #include "EnterPressesButtons.h"
 #include "DragDropRun.h"
 #include "KeySplit.h"
@@ -320,10 +320,88 @@ TEST(KeyFeederWindow, CopyAndPasteRunOneBoxPerPartLastPartStaysOnTheClipboard)
             EXPECT_EQ(box.buttons, MessageButtons::Ok);
         }
         EXPECT_EQ(onClipboardAtEachBox, c.parts);
+        EXPECT_EQ(f.clipboard.sets, c.parts.size()) << "each part is put on the clipboard once";
         EXPECT_EQ(f.clipboard.clears, c.parts.size()) << "the clipboard is cleared before each part";
         EXPECT_EQ(f.clipboard.text, c.parts.isEmpty() ? QString("avant") : c.parts.last());
         EXPECT_FALSE(f.labelEnabled());
         EXPECT_TRUE(f.drags.dragged.isEmpty());
+    }
+}
+
+// The clipboard is read back after each copy: a part it does not hold is never confirmed. The
+// error box offers to try again ("Ok") or to end the run ("Annuler").
+TEST(KeyFeederWindow, CopyAndPasteRunSaysWhenTheClipboardDoesNotHoldThePart)
+{
+    enum Box { Confirmed, Failed };
+    const struct
+    {
+        const char *what;
+        int refusals;  // how many times the clipboard refuses "BBBBB" (-1: always)
+        bool loses;    // the clipboard loses every text
+        QList<MessageAnswer> answers;
+        QList<QPair<Box, QString>> boxes;
+        QString heldAtTheEnd;
+    } cases[] = {
+        {"refused, the user ends the run", -1, false, {MessageAnswer::Ok, MessageAnswer::Cancel},
+         {{Confirmed, "AAAAA"}, {Failed, "BBBBB"}}, "AAAAA"},
+        {"refused once, trying again succeeds", 1, false, {},
+         {{Confirmed, "AAAAA"}, {Failed, "BBBBB"}, {Confirmed, "BBBBB"}, {Confirmed, "CCCCC"}}, "CCCCC"},
+        {"refused twice, then ended", -1, false, {MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::Cancel},
+         {{Confirmed, "AAAAA"}, {Failed, "BBBBB"}, {Failed, "BBBBB"}}, "AAAAA"},
+        {"every text lost: no part is confirmed", 0, true, {MessageAnswer::Cancel}, {{Failed, "AAAAA"}}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyFeederFixture f;
+        int refusals = c.refusals;
+        // While "BBBBB" is refused, the clipboard keeps the former part: the clear is refused too.
+        f.clipboard.refuses = [&](const QString &text) {
+            if (refusals == 0)
+                return false;
+            if (text.isEmpty())
+                return f.clipboard.text == "AAAAA";
+            if (text != "BBBBB")
+                return false;
+            if (refusals > 0)
+                --refusals;
+            return true;
+        };
+        f.clipboard.loses = c.loses;
+        f.messages.answers = c.answers;
+        f.window.tKey()->setText("AAAAA-BBBBB-CCCCC");
+        QTest::mouseClick(f.window.start(), Qt::LeftButton);
+
+        ASSERT_EQ(f.messages.shown.size(), c.boxes.size());
+        for (qsizetype i = 0; i < c.boxes.size(); ++i) {
+            SCOPED_TRACE(i);
+            const MessageRequest &box = f.messages.shown[i];
+            EXPECT_EQ(box.caption, "KeyFeeder");
+            if (c.boxes[i].first == Confirmed) {
+                EXPECT_EQ(box.text, clipboardMessage(c.boxes[i].second));
+                EXPECT_EQ(box.icon, MessageIcon::Information);
+                EXPECT_EQ(box.buttons, MessageButtons::Ok);
+            } else {
+                EXPECT_EQ(box.text, clipboardFailureMessage(c.boxes[i].second));
+                EXPECT_EQ(box.icon, MessageIcon::Error);
+                EXPECT_EQ(box.buttons, MessageButtons::OkCancel);
+                EXPECT_EQ(box.defaultButton, MessageAnswer::Ok);
+            }
+        }
+        EXPECT_EQ(f.clipboard.heldText(), c.heldAtTheEnd);
+    }
+    EXPECT_EQ(clipboardFailureMessage("BBBBB"),
+              "La partie de la clé suivante n'a pas pu être placée dans le presse-papiers : \r\n\r\nBBBBB\r\n\r\n"
+              "Cliquez sur \"Ok\" pour réessayer ou sur \"Annuler\" pour arrêter.");
+    {
+        SCOPED_TRACE("closing the window while the error box is open ends the run");
+        KeyFeederFixture f;
+        f.clipboard.loses = true;
+        f.window.tKey()->setText("AAAAA-BBBBB");
+        f.messages.onShow = [&](const MessageRequest &) { f.window.close(); };
+        QTest::mouseClick(f.window.start(), Qt::LeftButton);
+        ASSERT_EQ(f.messages.shown.size(), 1);
+        EXPECT_EQ(f.messages.shown[0].text, clipboardFailureMessage("AAAAA"));
+        EXPECT_EQ(f.clipboard.sets, 1) << "no further try once the window closes";
     }
 }
 
