@@ -9,6 +9,9 @@ VELMORA_PACKAGES=(
   fonts-liberation2 poppler-utils
   dpkg-dev file xz-utils lintian desktop-file-utils appstream shared-mime-info
   clang libclang-rt-14-dev
+  # The Wayland check (tests/wayland): the compositor, Qt's Wayland plugin, the clipboard reader, and
+  # the virtual display with its key presses for the run with a seat.
+  weston qt6-wayland wl-clipboard xvfb xdotool
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus

@@ -1,0 +1,182 @@
+// velmora_wayland_probe: loaded into a program of the suite (LD_PRELOAD) by the Wayland check. It
+// writes what happens to the standard error as "wayland-probe: <what> <text>" lines:
+//   platform <name>            the platform plugin the program runs on;
+//   exposed <title>            the program's window is shown and the compositor has exposed it;
+//   message <icon> <title>: <text>   a message box waits for an answer (line breaks as \n);
+//   closing <title>            the probe asks the window to close, as the compositor's close button does;
+//   ready &Démarrer            (key mode) the key is typed and the start button has the focus;
+//   run-ended                  (key mode) the copy-and-paste run is over.
+// Message boxes are answered with their default button, except in key mode.
+//
+// Key mode (VELMORA_PROBE_KEY set): once KeyFeeder's window is exposed, the probe types the key into
+// the key field and gives "&Démarrer" the focus; the check then presses Enter through the compositor,
+// and answers each box with Enter once it has read the clipboard. The window is closed when the run
+// is over.
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+void say(const char *what, const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    std::fprintf(stderr, "wayland-probe: %s %s\n", what, line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+QString iconName(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Information:
+        return QStringLiteral("information");
+    case QMessageBox::Warning:
+        return QStringLiteral("warning");
+    case QMessageBox::Critical:
+        return QStringLiteral("error");
+    case QMessageBox::Question:
+        return QStringLiteral("question");
+    case QMessageBox::NoIcon:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+struct Probe
+{
+    bool platformSaid = false;
+    QPointer<QWidget> exposed;
+    bool keyTyped = false;
+    bool closing = false;
+    QPointer<QMessageBox> box; // the box waiting for its answer
+};
+
+Probe &probe()
+{
+    static Probe p;
+    return p;
+}
+
+void answerWhenAllowed()
+{
+    Probe &p = probe();
+    if (!p.box || qEnvironmentVariableIsSet("VELMORA_PROBE_KEY"))
+        return;
+    QAbstractButton *answer = p.box->defaultButton();
+    if (!answer)
+        answer = p.box->escapeButton();
+    QMessageBox *box = p.box;
+    p.box = nullptr;
+    if (answer)
+        answer->click();
+    else
+        box->reject();
+}
+
+QWidget *shownMainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible() || widget->isModal())
+            continue;
+        if (widget->windowType() != Qt::Window && widget->windowType() != Qt::Dialog)
+            continue;
+        if (widget->windowHandle() && widget->windowHandle()->isExposed())
+            return widget;
+    }
+    return nullptr;
+}
+
+void closeWindow(QWidget *window)
+{
+    Probe &p = probe();
+    if (p.closing || !window)
+        return;
+    p.closing = true;
+    say("closing", window->windowTitle());
+    // What the compositor's close request does (xdg_toplevel.close): a close event for the window.
+    QPointer<QWidget> target = window;
+    QTimer::singleShot(100, qApp, [target] {
+        if (target && target->windowHandle())
+            target->windowHandle()->close();
+    });
+}
+
+void look()
+{
+    Probe &p = probe();
+    if (!p.platformSaid) {
+        p.platformSaid = true;
+        say("platform", QGuiApplication::platformName());
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        if (box != p.box && box->isVisible()) {
+            p.box = box;
+            say("message", iconName(box->icon()) + QLatin1Char(' ') + box->windowTitle() + QStringLiteral(": ") +
+                               box->text());
+        }
+        return;
+    }
+    if (QApplication::activeModalWidget())
+        return;
+    if (!p.exposed) {
+        QWidget *window = shownMainWindow();
+        if (!window)
+            return;
+        p.exposed = window;
+        say("exposed", window->windowTitle());
+    }
+    const QByteArray key = qgetenv("VELMORA_PROBE_KEY");
+    if (key.isEmpty()) {
+        closeWindow(p.exposed);
+        return;
+    }
+    if (!p.keyTyped) {
+        p.keyTyped = true;
+        auto *field = p.exposed->findChild<QLineEdit *>(QStringLiteral("tKey"));
+        auto *start = p.exposed->findChild<QPushButton *>(QStringLiteral("Start"));
+        if (!field || !start) {
+            say("missing", QStringLiteral("tKey or Start"));
+            closeWindow(p.exposed);
+            return;
+        }
+        field->setText(QString::fromUtf8(key));
+        // "&Démarrer" gets the focus; the check presses Enter through the compositor, so that the
+        // run starts from a real key press, as a user starts it. Its handler returns once the run
+        // is over, every box answered.
+        start->setFocus();
+        QObject::connect(start, &QAbstractButton::clicked, qApp, [] {
+            say("run-ended", QString());
+            closeWindow(probe().exposed);
+        });
+        say("ready", start->text());
+    }
+}
+
+void watchEventLoop()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QTimer::singleShot(0, qApp, &watchEventLoop);
+        return;
+    }
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, &look);
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, &answerWhenAllowed);
+    timer->start(50);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchEventLoop)
