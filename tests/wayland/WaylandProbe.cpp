@@ -3,16 +3,24 @@
 //   platform <name>            the platform plugin the program runs on;
 //   exposed <title>            the program's window is shown and the compositor has exposed it;
 //   message <icon> <title>: <text>   a message box waits for an answer (line breaks as \n);
+//   dialog <title> transient-parent <title>   another modal window is shown and exposed, with the
+//                              title of its transient parent ("none" without); the probe closes it;
+//   action-ended <name>        (action mode) the command has returned;
 //   closing <title>            the probe asks the window to close, as the compositor's close button does;
 //   ready &Démarrer            (key mode) the key is typed and the start button has the focus;
 //   run-ended                  (key mode) the copy-and-paste run is over.
 // Message boxes are answered with their default button, except in key mode.
+//
+// Action mode (VELMORA_PROBE_ACTION=<object name of a QAction>): once the window is exposed, the
+// probe triggers that command (the launcher's "&Aide à propos de...", HelpAbout), closes the dialog
+// it shows, then the window.
 //
 // Key mode (VELMORA_PROBE_KEY set): once KeyFeeder's window is exposed, the probe types the key into
 // the key field and gives "&Démarrer" the focus; the check then presses Enter through the compositor,
 // and answers each box with Enter once it has read the clipboard. The window is closed when the run
 // is over.
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
@@ -59,6 +67,8 @@ struct Probe
     bool platformSaid = false;
     QPointer<QWidget> exposed;
     bool keyTyped = false;
+    bool actionTriggered = false;
+    QPointer<QWidget> dialog; // the modal dialog reported
     bool closing = false;
     QPointer<QMessageBox> box; // the box waiting for its answer
 };
@@ -98,6 +108,16 @@ QWidget *shownMainWindow()
     return nullptr;
 }
 
+// What the compositor's close request does (xdg_toplevel.close): a close event for the window.
+void closeLater(QWidget *window)
+{
+    QPointer<QWidget> target = window;
+    QTimer::singleShot(100, qApp, [target] {
+        if (target && target->windowHandle())
+            target->windowHandle()->close();
+    });
+}
+
 void closeWindow(QWidget *window)
 {
     Probe &p = probe();
@@ -105,12 +125,7 @@ void closeWindow(QWidget *window)
         return;
     p.closing = true;
     say("closing", window->windowTitle());
-    // What the compositor's close request does (xdg_toplevel.close): a close event for the window.
-    QPointer<QWidget> target = window;
-    QTimer::singleShot(100, qApp, [target] {
-        if (target && target->windowHandle())
-            target->windowHandle()->close();
-    });
+    closeLater(window);
 }
 
 void look()
@@ -128,14 +143,42 @@ void look()
         }
         return;
     }
-    if (QApplication::activeModalWidget())
+    if (QWidget *dialog = QApplication::activeModalWidget()) {
+        if (dialog != p.dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed()) {
+            p.dialog = dialog;
+            const QWindow *parent = dialog->windowHandle()->transientParent();
+            say("dialog", dialog->windowTitle() + QStringLiteral(" transient-parent ") +
+                              (parent ? parent->title() : QStringLiteral("none")));
+            closeLater(dialog);
+        }
         return;
+    }
     if (!p.exposed) {
         QWidget *window = shownMainWindow();
         if (!window)
             return;
         p.exposed = window;
         say("exposed", window->windowTitle());
+    }
+    const QString action = qEnvironmentVariable("VELMORA_PROBE_ACTION");
+    if (!action.isEmpty()) {
+        if (p.actionTriggered)
+            return;
+        p.actionTriggered = true;
+        QPointer<QAction> command = p.exposed->findChild<QAction *>(action);
+        if (!command) {
+            say("missing", action);
+            closeWindow(p.exposed);
+            return;
+        }
+        // A modal dialog returns from trigger() once it is closed.
+        QTimer::singleShot(0, qApp, [command, action] {
+            if (command)
+                command->trigger();
+            say("action-ended", action);
+            closeWindow(probe().exposed);
+        });
+        return;
     }
     const QByteArray key = qgetenv("VELMORA_PROBE_KEY");
     if (key.isEmpty()) {

@@ -5,7 +5,8 @@
 # 1. weston with its headless backend. Each of the 18 programs starts on it with
 #    QT_QPA_PLATFORM=wayland and the Wayland probe (WaylandProbe.cpp) loaded: the launcher and the
 #    eight windowed modules show their window, the compositor exposes it, the probe closes it as the
-#    compositor's close button does, and the program ends with 0. The nine tool launchers start their
+#    compositor's close button does, and the program ends with 0. The launcher's About box is shown
+#    with the launcher's window as its parent on the compositor. The nine tool launchers start their
 #    tool (a harmless stand-in on PATH, under LXQt's names, a desktop whose Qt theme is Qt's own) and
 #    end at once; with no tool at all, their failure box is shown on the compositor and answered.
 # 2. The clipboard: weston's headless backend has no seat, so weston runs with its X11 backend inside
@@ -38,8 +39,12 @@ unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP QT_QPA_PLATFORM QT_QPA_PLATFOR
 
 # Each server runs in a session of its own, so that ending its group ends its helpers too.
 servers=()
+programs=() # a program running in the background (ended through its timeout command)
 cleanup() {
   local pid
+  for pid in "${programs[@]}"; do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
   for pid in "${servers[@]}"; do
     kill -TERM -- "-$pid" 2>/dev/null || true
   done
@@ -133,6 +138,24 @@ for program in "${windowed[@]}"; do
   fi
 done
 
+# The launcher's About box on the compositor: shown over the launcher's window (its transient parent,
+# sent to weston as the toplevel's parent), and closed as the compositor's close button closes it.
+log="$work/Velmora Kestrel-about.log"
+on_wayland "$headless" "$log" WAYLAND_DEBUG=client VELMORA_PROBE_ACTION=HelpAbout "$timeout" 60 "$suite/Velmora Kestrel"
+grep -v '^\[ *[0-9.]*\] ' "$log" >"$work/about-output.log" || true
+if [ "$status" -ne 0 ] || grep -qv '^wayland-probe: ' "$work/about-output.log"; then
+  cat "$work/about-output.log" >&2
+  fail "the launcher with its About box ended with $status or printed warnings"
+fi
+for line in "wayland-probe: dialog Aide à propos de... transient-parent Velmora Kestrel" \
+  "wayland-probe: action-ended HelpAbout" "wayland-probe: closing Velmora Kestrel"; do
+  grep -qxF -- "$line" "$log" || fail "the launcher's About box: expected \"$line\""
+done
+about="$(grep -o 'xdg_toplevel@[0-9]*\.set_title("Aide à propos de\.\.\.")' "$log" | head -n 1 | cut -d. -f1)"
+if [ -z "$about" ] || ! grep -q "$about\.set_parent(xdg_toplevel@[0-9]*)" "$log"; then
+  fail "the About box was not given the launcher's window as its parent on the compositor"
+fi
+
 # The tool launchers: stand-ins for LXQt's tools (and the tools of any desktop it falls back on),
 # which note their command line.
 for tool in pavucontrol-qt lxqt-config-monitor hardinfo2 time-admin lxqt-config lxqt-about pcmanfm-qt qps qdirstat; do
@@ -213,10 +236,11 @@ key="K3Y-ÉTÉ-a b"
 parts=("K3Y" "ÉTÉ" "a b")
 log="$work/KeyFeeder-clipboard.log"
 : >"$log"
-(cd "$work" && env -u DISPLAY LD_LIBRARY_PATH="$(dirname "$probe")" LD_PRELOAD="$(basename "$probe")" \
+(cd "$work" && exec env -u DISPLAY LD_LIBRARY_PATH="$(dirname "$probe")" LD_PRELOAD="$(basename "$probe")" \
   QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$seat" VELMORA_PROBE_KEY="$key" \
-  "$timeout" 90 "$suite/Modules/KeyFeeder.exe" >>"$log" 2>&1; echo "exit $?" >"$work/KeyFeeder-clipboard.status") &
+  "$timeout" 90 "$suite/Modules/KeyFeeder.exe") >>"$log" 2>&1 &
 keyfeeder=$!
+programs+=("$keyfeeder")
 if wait_for "$log" '^wayland-probe: ready' 1; then
   press_enter
   for i in "${!parts[@]}"; do
@@ -238,8 +262,9 @@ if wait_for "$log" '^wayland-probe: ready' 1; then
 else
   fail "KeyFeeder: the window was not ready for the run"
 fi
-wait "$keyfeeder" || true
-status="$(sed 's/^exit //' "$work/KeyFeeder-clipboard.status" 2>/dev/null || echo 1)"
+status=0
+wait "$keyfeeder" || status=$?
+programs=()
 check_ended "KeyFeeder (clipboard)" "$log"
 grep -qxF "wayland-probe: run-ended " "$log" || fail "KeyFeeder: the copy-and-paste run did not end"
 [ "$(grep -c '^wayland-probe: message' "$log" || true)" -eq "${#parts[@]}" ] || {
