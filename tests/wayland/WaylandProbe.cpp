@@ -8,7 +8,8 @@
 //   action-ended <name>        (action mode) the command has returned;
 //   closing <title>            the probe asks the window to close, as the compositor's close button does;
 //   ready &Démarrer            (key mode) the key is typed and the start button has the focus;
-//   run-ended                  (key mode) the copy-and-paste run is over.
+//   run-ended                  (key mode) the copy-and-paste run is over;
+//   focus <class>|none         (key mode) the window that has the keyboard changed.
 // Message boxes are answered with their default button, except in key mode.
 //
 // Action mode (VELMORA_PROBE_ACTION=<object name of a QAction>): once the window is exposed, the
@@ -128,6 +129,17 @@ void closeWindow(QWidget *window)
     closeLater(window);
 }
 
+// The kind of window that has the keyboard now: the compositor gives it (wl_keyboard.enter).
+void sayFocus(QWindow *window)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (window && widget->windowHandle() == window) {
+            say("focus", QString::fromLatin1(widget->metaObject()->className()));
+            return;
+        }
+    say("focus", QStringLiteral("none"));
+}
+
 void look()
 {
     Probe &p = probe();
@@ -215,6 +227,8 @@ void watchEventLoop()
         return;
     }
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, &look);
+    if (qEnvironmentVariableIsSet("VELMORA_PROBE_KEY"))
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &sayFocus);
     auto *timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, qApp, &answerWhenAllowed);
     timer->start(50);

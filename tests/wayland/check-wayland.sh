@@ -232,6 +232,22 @@ wait_for() {
   return 1
 }
 
+# wait_for_focus LOG CLASS AFTER: once a window took the keyboard after line AFTER of the log (3 s at
+# most), until the keyboard is with a window of that class (10 s at most), so that Enter reaches it
+# (wl-paste may take the keyboard for a moment).
+wait_for_focus() {
+  local log="$1" class="$2" after="$3"
+  for _ in $(seq 30); do
+    tail -n "+$((after + 1))" "$log" | grep -q '^wayland-probe: focus ' && break
+    sleep 0.1
+  done
+  for _ in $(seq 100); do
+    [ "$(grep '^wayland-probe: focus ' "$log" | tail -n 1)" = "wayland-probe: focus $class" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 key="K3Y-ÉTÉ-a b"
 parts=("K3Y" "ÉTÉ" "a b")
 log="$work/KeyFeeder-clipboard.log"
@@ -241,7 +257,7 @@ log="$work/KeyFeeder-clipboard.log"
   "$timeout" 90 "$suite/Modules/KeyFeeder.exe") >>"$log" 2>&1 &
 keyfeeder=$!
 programs+=("$keyfeeder")
-if wait_for "$log" '^wayland-probe: ready' 1; then
+if wait_for "$log" '^wayland-probe: ready' 1 && wait_for_focus "$log" velmora::keyfeeder::MainWindow 0; then
   press_enter
   for i in "${!parts[@]}"; do
     part="${parts[$i]}"
@@ -252,11 +268,13 @@ if wait_for "$log" '^wayland-probe: ready' 1; then
     box="$(grep '^wayland-probe: message' "$log" | sed -n "$((i + 1))p")"
     expected="wayland-probe: message information KeyFeeder: La partie de la clé suivante a été placée dans le presse-papiers : \\n\\n$part\\n\\nVeuillez la coller dans le champ d'enregistrement adéquat de votre logiciel et cliquer sur \"Ok\" pour continuer."
     [ "$box" = "$expected" ] || fail "KeyFeeder: box $((i + 1)) reads: $box"
+    shown_at="$(grep -n '^wayland-probe: message' "$log" | sed -n "$((i + 1))p" | cut -d: -f1)"
     pasted="$(WAYLAND_DISPLAY="$seat" timeout 10 wl-paste --no-newline 2>"$work/wl-paste.err")" || true
     if [ "$pasted" != "$part" ]; then
       cat "$work/wl-paste.err" >&2
       fail "KeyFeeder: the Wayland clipboard holds \"$pasted\" while the box for \"$part\" is open"
     fi
+    wait_for_focus "$log" QMessageBox "$shown_at" || fail "KeyFeeder: the box for \"$part\" did not get the keyboard back"
     press_enter
   done
 else
