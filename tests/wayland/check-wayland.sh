@@ -10,8 +10,8 @@
 #    tool (a harmless stand-in on PATH, under LXQt's names, a desktop whose Qt theme is Qt's own) and
 #    end at once; with no tool at all, their failure box is shown on the compositor and answered.
 # 2. The clipboard: weston's headless backend has no seat, so weston runs with its X11 backend inside
-#    a private Xvfb (and its kiosk shell, which gives the keyboard back to the box once wl-paste has
-#    taken it). KeyFeeder's copy-and-paste run is started and each box answered with Enter pressed
+#    a private Xvfb, with its kiosk shell (under its desktop shell, a box once lost the keyboard to
+#    wl-paste for good). KeyFeeder's copy-and-paste run is started and each box answered with Enter pressed
 #    through Xvfb and weston, as a user would; while each box is open, wl-paste must read that very
 #    part from the Wayland clipboard.
 # Any output of a program other than the probe's lines (a Qt warning, a Wayland protocol error), a
@@ -33,7 +33,13 @@ work="$scratch/wayland"
 rm -rf "$work"
 mkdir -p "$work"/{runtime,home,data,config,cache,state,tmp,tools,no-tools}
 chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+runtime="$work/runtime"
+# A socket's path holds at most 107 bytes: from a deep clone, the compositors' sockets go to a private
+# folder of the system's temporary folder instead, removed at the end.
+if [ "$(printf '%s/vk-headless' "$runtime" | wc -c)" -gt 107 ]; then
+  runtime="$(mktemp -d /tmp/velmora-wayland.XXXXXX)"
+fi
+export XDG_RUNTIME_DIR="$runtime" HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 export XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state" TMPDIR="$work/tmp"
 unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME XAUTHORITY
 
@@ -55,6 +61,9 @@ cleanup() {
     done
     kill -KILL -- "-$pid" 2>/dev/null || true
   done
+  if [ "$runtime" != "$work/runtime" ]; then
+    rm -rf "$runtime"
+  fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -115,7 +124,7 @@ check_ended() {
 }
 
 # 1. Every program on the headless compositor.
-headless="velmora-headless-$$"
+headless="vk-headless"
 start_weston "$headless" "$work/weston-headless.log" --backend=headless-backend.so --width=1920 --height=1080
 
 windowed=("$suite/Velmora Kestrel")
@@ -216,7 +225,7 @@ if [ ! -s "$work/xvfb.display" ]; then
 fi
 # weston, xdotool and the servers' helpers use the virtual display; the programs never see it.
 export DISPLAY=":$(head -n 1 "$work/xvfb.display")"
-seat="velmora-seat-$$"
+seat="vk-seat"
 start_weston "$seat" "$work/weston-x11.log" --backend=x11-backend.so --shell=kiosk-shell.so --width=1024 --height=768
 # The keyboard of the virtual display goes to weston's window, under the pointer.
 xdotool mousemove 512 384
