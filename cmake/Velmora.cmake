@@ -81,3 +81,17 @@ function(velmora_add_test target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
                TIMEOUT 300)
 endfunction()
+
+# The tests of a program's windows that check every caption whole (gtest filter), run again on screens
+# of 1.5 and 2 device pixels per logical pixel.
+function(velmora_add_scaled_window_tests target filter)
+  if(NOT VELMORA_TESTS)
+    return()
+  endif()
+  foreach(scale 1.5 2)
+    add_test(NAME "${target}.at_screen_scale_${scale}" COMMAND ${target} "--gtest_filter=${filter}")
+    set_tests_properties("${target}.at_screen_scale_${scale}" PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale};VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -6,7 +6,7 @@ VELMORA_PACKAGES=(
   g++ cmake ninja-build binutils pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   googletest libgtest-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils
+  qt6-base-private-dev fonts-liberation2 poppler-utils
   dpkg-dev file xz-utils lintian desktop-file-utils appstream shared-mime-info
   clang libclang-rt-14-dev
 )

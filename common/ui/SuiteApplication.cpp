@@ -2,6 +2,7 @@
 
 #include "EmbeddedIcon.h"
 #include "EnterPressesButtons.h"
+#include "InterfaceScale.h"
 #include "RegionalText.h"
 #include "SuiteFont.h"
 #include "SuiteStyle.h"
@@ -32,6 +33,7 @@ void initSuiteApplication(QApplication &app, const QString &title)
     QApplication::setApplicationDisplayName(QString());
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
     QApplication::setStyle(new SuiteStyle);
+    applyDesktopFontScale();
     QApplication::setFont(suiteFont());
     EnterPressesButtons::install();
     if (const auto icon = extractFirstIcon(QApplication::applicationFilePath())) {

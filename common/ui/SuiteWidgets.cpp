@@ -2,6 +2,10 @@
 
 #include "SuiteIdentity.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QFile>
@@ -58,6 +62,61 @@ void SeparatorLine::paintEvent(QPaintEvent *)
     const QPixmap &line = picture(QStringLiteral(":/velmora/pictures/separator.png"));
     if (!line.isNull())
         painter.drawPixmap(rect(), line);
+}
+
+void widenToItsText(QLabel *label)
+{
+    const QRect place = label->geometry();
+    const QMargins margins = label->contentsMargins();
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->frameWidth() + margins.left() +
+                       margins.right() + 2;
+    if (needed <= place.width())
+        return;
+    const int room = label->parentWidget() ? label->parentWidget()->width() : needed;
+    const int grown = qMin(needed, room);
+    QRect wider = place;
+    if (label->alignment() & Qt::AlignHCenter)
+        wider.setLeft(place.left() - (grown - place.width()) / 2);
+    else if (label->alignment() & Qt::AlignRight)
+        wider.setLeft(place.right() + 1 - grown);
+    wider.setWidth(grown);
+    wider.moveLeft(qBound(0, wider.left(), qMax(0, room - grown)));
+    label->setGeometry(wider);
+}
+
+QRect frameInterior(const QGroupBox *frame)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.features = frame->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    QStyle *style = frame->style();
+    const QRect contents = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, frame);
+    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    // The border's top line is drawn on the contents' first row at the latest, below the title; its
+    // bottom line on the frame's last row.
+    const int top = qMax(contents.top(), frame->title().isEmpty() ? 0 : label.bottom() + 1) + 1;
+    return QRect(QPoint(contents.left(), top), QPoint(contents.right(), frame->height() - 2));
+}
+
+void centreInItsFrame(QWidget *content)
+{
+    auto *frame = qobject_cast<QGroupBox *>(content->parentWidget());
+    if (!frame)
+        return;
+    // One pixel of air between the content and the border, above and below.
+    const int missing = content->height() + 2 - frameInterior(frame).height();
+    if (missing > 0) {
+        QRect taller = frame->geometry();
+        taller.setTop(taller.top() - missing);
+        frame->setGeometry(taller);
+    }
+    const QRect inside = frameInterior(frame);
+    content->move(content->x(), inside.top() + qMax(1, (inside.height() - content->height()) / 2));
 }
 
 QImage loadPicture(const QString &resource)

@@ -722,23 +722,28 @@ TEST_F(JacketWindow, TheDestinationOpensInTheFileManagerAsOneArgument)
 
 TEST_F(JacketWindow, RenderedWithEveryCaptionWhole)
 {
-    Window w;
-    w.showActive();
-    QTest::qWait(20);
-    test::saveScreenshot(&w.window, "coversmith");
-    EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w.window), QStringList());
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        Window w;
+        w.showActive();
+        QTest::qWait(20);
+        test::saveScreenshot(&w.window, velmora::test::screenshotName("coversmith", font));
+        EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w.window), QStringList());
 
-    const QString folder = work + "/jaquettes/Le fabuleux destin/";
-    writeFile(folder + "Le fabuleux destin.film",
-              "Le fabuleux destin\r\nJ.-P. Jeunesse\r\n2001\r\nFran\xE7" "ais/Allemand\r\nCom\xE9" "die\r\n2H00\r\n"
-              "A ;B ;C\r\nUne jeune serveuse d\xE9" "cide de changer la vie des autres.\r\nUGC\r\n");
-    jpeg(folder + "Le fabuleux destin.jpg", 540, 740);
-    w.dialogs.answers = {folder + "Le fabuleux destin.film"};
-    w.window.openJacket();
-    QTest::qWait(20);
-    test::saveScreenshot(&w.window, "coversmith-opened");
-    EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
+        const QString folder = work + "/jaquettes/Le fabuleux destin/";
+        writeFile(folder + "Le fabuleux destin.film",
+                  "Le fabuleux destin\r\nJ.-P. Jeunesse\r\n2001\r\nFran\xE7" "ais/Allemand\r\nCom\xE9" "die\r\n2H00\r\n"
+                  "A ;B ;C\r\nUne jeune serveuse d\xE9" "cide de changer la vie des autres.\r\nUGC\r\n");
+        jpeg(folder + "Le fabuleux destin.jpg", 540, 740);
+        w.dialogs.answers = {folder + "Le fabuleux destin.film"};
+        w.window.openJacket();
+        QTest::qWait(20);
+        test::saveScreenshot(&w.window, velmora::test::screenshotName("coversmith-opened", font));
+        EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::windowNotFitting(&w.window, font.screen), QString());
+    }
 }
 
 } // namespace
