@@ -89,7 +89,7 @@ while IFS= read -r -d '' file; do
   imports="$(readelf --dyn-syms -W "$file" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' | LC_ALL=C sort -u)"
   checked="$(sed -n 's/^__\(.*\)_chk$/\1/p' <<<"$imports" | grep -vx 'stack' | tr '\n' ' ' || true)"
   plain="$(grep -Fx -f "$work/fortifiable.txt" <<<"$imports" | tr '\n' ' ' || true)"
-  note="$(readelf -p .velmora.hardening "$file" 2>/dev/null | sed -n 's/^ *\[ *[0-9a-f]*\] *//p' | tr '\n' ' ')"
+  note="$(readelf -p .velmora.hardening "$file" 2>/dev/null | sed -n 's/^ *\[ *[0-9a-f]*\] *//p' | xargs || true)"
   if [ -n "$checked" ]; then
     echo "fortifié / fortified: $name (checked: $checked)"
   elif [[ " $note " == *" fortify "* ]]; then
@@ -130,8 +130,9 @@ done
 if command -v man >/dev/null 2>&1; then
   found="$(MANPATH="$root/usr/share/man" man -L fr -w velmora-kestrel 2>/dev/null || true)"
   [ "$found" = "$root/usr/share/man/fr/man1/velmora-kestrel.1.gz" ] || fail "man -L fr velmora-kestrel finds '$found'"
+  # A command's page is a link to the suite's page, which man names in its stead.
   found="$(MANPATH="$root/usr/share/man" LANGUAGE= LC_ALL=C man -w ledgerly 2>/dev/null || true)"
-  [ "$found" = "$root/usr/share/man/man1/ledgerly.1.gz" ] || fail "man -w ledgerly finds '$found'"
+  [ "$found" = "$root/usr/share/man/man1/velmora-kestrel.1.gz" ] || fail "man -w ledgerly finds '$found'"
 fi
 
 # 5. Desktop entries, file types, metadata.
@@ -271,7 +272,7 @@ else
   chmod 700 "$xdg/runtime"
   cp -R "$root/usr/share/applications" "$xdg/share/applications"
   cp -R "$root/usr/share/mime/packages" "$xdg/share/mime/packages"
-  update-mime-database "$xdg/share/mime" || fail "update-mime-database (scratch data folder)"
+  XDG_DATA_DIRS="$xdg/share:/usr/share" update-mime-database "$xdg/share/mime" || fail "update-mime-database (scratch data folder)"
   update-desktop-database "$xdg/share/applications" || fail "update-desktop-database"
   # Folders and names with blanks, accents and an apostrophe.
   docs="$work/Documents d'été/À ouvrir"
