@@ -266,6 +266,9 @@ done
 # share xdg-open's standard error) and ends; the check waits for that end.
 if ! command -v xdg-open >/dev/null 2>&1; then
   fail "xdg-open is missing (package xdg-utils)"
+elif ! command -v mimetype >/dev/null 2>&1; then
+  # Without it, xdg-open on a bare desktop asks file(1), which knows none of the suite's types.
+  fail "mimetype is missing (package libfile-mimeinfo-perl, which xdg-utils recommends)"
 else
   xdg="$work/xdg"
   mkdir -p "$xdg/share/mime" "$xdg/home" "$xdg/config" "$xdg/config-dirs" "$xdg/cache" "$xdg/runtime"
