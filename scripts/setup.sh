@@ -8,6 +8,7 @@ VELMORA_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   qt6-base-private-dev fonts-liberation2 poppler-utils
   dpkg-dev file xz-utils lintian desktop-file-utils appstream shared-mime-info
+  xdg-utils libfile-mimeinfo-perl libglib2.0-bin man-db python3
   clang libclang-rt-14-dev
 )
 
