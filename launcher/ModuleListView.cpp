@@ -101,9 +101,15 @@ void ModuleListView::updateCells()
 
 void ModuleListView::addItem(const QString &text, const QImage &large, const QImage &small, const QString &dateText)
 {
+    // The pictures are drawn at the screen's pixel density: each is marked with the ratio of its
+    // pixels to the size the list shows it at, so that it is shown unscaled and sharp.
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(large));
-    icon.addPixmap(QPixmap::fromImage(small));
+    QPixmap largePicture = QPixmap::fromImage(large);
+    largePicture.setDevicePixelRatio(qMax(1.0, large.width() / double(scaledPixels(32))));
+    QPixmap smallPicture = QPixmap::fromImage(small);
+    smallPicture.setDevicePixelRatio(qMax(1.0, small.width() / double(scaledPixels(16))));
+    icon.addPixmap(largePicture);
+    icon.addPixmap(smallPicture);
     auto *name = new QStandardItem(icon, text);
     name->setToolTip(text);
     auto *date = new QStandardItem(dateText);

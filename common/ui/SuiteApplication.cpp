@@ -40,6 +40,11 @@ void initSuiteApplication(QApplication &app, const QString &title)
         QIcon windowIcon;
         windowIcon.addPixmap(QPixmap::fromImage(icon->small));
         windowIcon.addPixmap(QPixmap::fromImage(icon->large));
+        // Task switchers and docks on high-density screens or at large desktop fonts ask for more.
+        if (const auto larger = extractFirstIcon(QApplication::applicationFilePath(), 128, 64)) {
+            windowIcon.addPixmap(QPixmap::fromImage(larger->small));
+            windowIcon.addPixmap(QPixmap::fromImage(larger->large));
+        }
         QApplication::setWindowIcon(windowIcon);
     }
 }

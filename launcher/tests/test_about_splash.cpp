@@ -94,7 +94,7 @@ TEST(LauncherWindows, RenderedWithEveryCaptionWhole)
         for (const char *mode : modes) {
             window.action(mode)->trigger();
             QTest::qWait(10);
-            velmora::test::saveScreenshot(&window, QStringLiteral("launcher-%1-%2").arg(mode).arg(font.points));
+            velmora::test::saveScreenshot(&window, velmora::test::screenshotName(QStringLiteral("launcher-") + mode, font));
         }
         EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty()) << velmora::test::captionsCutOff(&window).join(", ").toStdString();
         EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
@@ -106,13 +106,13 @@ TEST(LauncherWindows, RenderedWithEveryCaptionWhole)
 
         Aideaproposde about;
         about.show();
-        velmora::test::saveScreenshot(&about, QStringLiteral("launcher-about-%1").arg(font.points));
+        velmora::test::saveScreenshot(&about, velmora::test::screenshotName("launcher-about", font));
         EXPECT_TRUE(velmora::test::captionsCutOff(&about).isEmpty()) << velmora::test::captionsCutOff(&about).join(", ").toStdString();
         EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&about), QStringList());
 
         SplashWindow splash;
         splash.show();
-        velmora::test::saveScreenshot(&splash, QStringLiteral("launcher-splash-%1").arg(font.points));
+        velmora::test::saveScreenshot(&splash, velmora::test::screenshotName("launcher-splash", font));
         EXPECT_TRUE(velmora::test::captionsCutOff(&splash).isEmpty()) << velmora::test::captionsCutOff(&splash).join(", ").toStdString();
         EXPECT_EQ(velmora::test::windowNotFitting(&window, font.screen), QString());
         EXPECT_EQ(velmora::test::windowNotFitting(&about, font.screen), QString());

@@ -33,7 +33,8 @@ inline constexpr int scalableSize = 64;
 // The shadow's offset under an icon of that size.
 [[nodiscard]] int shadowOffset(int size);
 
-// The sizes of an icon file, in the order of its entries: the first is shown by default.
-inline constexpr int fileSizes[] = {32, 16, 48};
+// The sizes of an icon file, in the order of its entries: the first is shown by default. The larger
+// ones serve high-density screens and large desktop fonts.
+inline constexpr int fileSizes[] = {32, 16, 48, 64, 96, 128};
 
 } // namespace icons
