@@ -1,5 +1,6 @@
 #include "Fenetre.h"
 #include "RecentDocuments.h"
+#include "ProgramStart.h"
 #include "SuiteApplication.h"
 #include "TempFolder.h"
 #include "Trash.h"
@@ -8,6 +9,9 @@
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, QStringLiteral("SweepSys"));
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, QStringLiteral("SweepSys"));
     velmora::FreedesktopRecentDocuments recent;
