@@ -301,7 +301,9 @@ ProgramStart prepareProgramStart(int &argc, char **argv, const QString &programN
 
     // An answer or a complaint: Qt's own words of the usage need an application and its French
     // translations.
-    QCoreApplication application(argc, argv);
+    std::optional<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application.emplace(argc, argv);
     QTranslator translator;
     if (french && translator.load(u"qtbase_fr"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&translator);
