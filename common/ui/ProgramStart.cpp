@@ -323,7 +323,7 @@ ProgramStart prepareProgramStart(int &argc, char **argv, const QString &programN
     if (parsed) {
         const QStringList positional = answering.parser.positionalArguments();
         const QString extra = positional.value(program->takesFile() ? 1 : 0);
-        complaint = french ? u"Argument inattendu : « %1 »."_s.arg(extra) : u"Unexpected argument: \"%1\"."_s.arg(extra);
+        complaint = french ? u"Argument inattendu : \"%1\"."_s.arg(extra) : u"Unexpected argument: \"%1\"."_s.arg(extra);
     }
     print(stderr, complaint + u"\n\n"_s + answering.parser.helpText());
     return {UsageError, {}};

@@ -138,10 +138,10 @@ TEST(ProgramStart, WrongOptionsAndArgumentsAreRefusedWithTheUsage)
             {{"-x"}, "Option inconnue \"x\".", "Unknown option 'x'."},
             {{"--help=3"}, "Valeur inattendue après \"--help\".", "Unexpected value after '--help'."},
             {{"-platform"}, "Valeur manquante après \"-platform\".", "Missing value after '-platform'."},
-            {program.takesFile() ? QStringList{"un", "deux"} : QStringList{"deux"}, "Argument inattendu : « deux ».",
+            {program.takesFile() ? QStringList{"un", "deux"} : QStringList{"deux"}, "Argument inattendu : \"deux\".",
              "Unexpected argument: \"deux\"."},
             {program.takesFile() ? QStringList{"--", "un", "deux"} : QStringList{"--", "deux"},
-             "Argument inattendu : « deux ».", "Unexpected argument: \"deux\"."},
+             "Argument inattendu : \"deux\".", "Unexpected argument: \"deux\"."},
         };
         for (const auto &c : cases) {
             for (const bool french : {true, false}) {
@@ -234,7 +234,7 @@ TEST(ProgramStart, FileArgumentQtOptionsAndDesktopFileName)
             const ProgramStart start = prepareProgramStart(argc, argv.data(), QString::fromUtf8(c.program));
             const std::string err = ::testing::internal::GetCapturedStderr();
             EXPECT_EQ(start.exitCode, UsageError);
-            EXPECT_NE(err.find("Argument inattendu : « - »."), std::string::npos) << err;
+            EXPECT_NE(err.find("Argument inattendu : \"-\"."), std::string::npos) << err;
             continue;
         }
         const ProgramStart start = prepareProgramStart(argc, argv.data(), QString::fromUtf8(c.program));
