@@ -268,7 +268,7 @@ ProgramStart prepareProgramStart(int &argc, char **argv, const QString &programN
         const bool answers = parsed && (quiet.parser.isSet(quiet.help) || quiet.parser.isSet(quiet.version));
         if (parsed && !answers && positional.size() <= allowed) {
             // Only Qt's own options stay for QApplication; "--" and the file are read here.
-            int kept = 1;
+            int kept = argc > 0 ? 1 : 0;
             for (int i = 1; i < argc; ++i) {
                 const QString argument = arguments.at(i);
                 if (argument == QLatin1String("--"))
