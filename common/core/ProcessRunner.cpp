@@ -21,7 +21,8 @@ bool SystemProcessRunner::programExists(const QString &name) const
 
 bool SystemProcessRunner::startOpener(const QString &commandLine)
 {
-    const std::optional<ExecuteFichier::ResolvedCommand> command = ExecuteFichier::resolveCommandLine(commandLine);
+    const std::optional<ExecuteFichier::ResolvedCommand> command =
+        ExecuteFichier::resolveCommandLine(commandLine);
     return command && ExecuteFichier::RunOpener(command->program, command->arguments);
 }
 

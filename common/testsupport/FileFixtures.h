@@ -55,8 +55,9 @@ public:
         QDir().mkpath(folder);
         if (kind != None) {
             writeFile(folder + QStringLiteral("/xdg-open"),
-                      kind == Failing ? "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"
-                                      : "#!/bin/sh\nexit 0\n");
+                      kind == Failing
+                          ? "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"
+                          : "#!/bin/sh\nexit 0\n");
             QFile::setPermissions(folder + QStringLiteral("/xdg-open"),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -65,7 +66,9 @@ public:
     ~OpenerOnPath() { qputenv("PATH", m_previous); }
     static const char *name(Kind kind)
     {
-        return kind == None ? "no opener on PATH" : kind == Failing ? "an xdg-open that finds nothing" : "an xdg-open that opens";
+        return kind == None      ? "no opener on PATH"
+               : kind == Failing ? "an xdg-open that finds nothing"
+                                 : "an xdg-open that opens";
     }
 
 private:

@@ -21,39 +21,45 @@ using namespace Qt::StringLiterals;
 QList<SuiteProgram> buildPrograms()
 {
     const QString launcherEntry = u"velmora-kestrel"_s;
-    const auto module = [](const QString &name, const QString &fr, const QString &en) {
-        return SuiteProgram{name, u"velmora-kestrel-"_s + name.toLower(), fr, en, {}, {}, {}, {}};
+    const auto plain = [](const QString &name, const QString &entry, const QString &fr, const QString &en) {
+        return SuiteProgram{name, entry, fr, en, {}, {}, {}, {}};
+    };
+    const auto module = [&](const QString &name, const QString &fr, const QString &en) {
+        return plain(name, u"velmora-kestrel-"_s + name.toLower(), fr, en);
     };
     // The tool launchers have no desktop entry of their own: they belong to the suite's entry, so
     // that a message of theirs is shown under the suite's name and icon.
     const auto tool = [&](const QString &name, const QString &fr, const QString &en) {
-        return SuiteProgram{name, launcherEntry, fr, en, {}, {}, {}, {}};
+        return plain(name, launcherEntry, fr, en);
     };
     QList<SuiteProgram> programs{
-        {SuiteName, launcherEntry,
-         u"Lanceur de la suite Velmora Kestrel : liste les modules et démarre celui que vous choisissez."_s,
-         u"Launcher of the Velmora Kestrel suite: lists the modules and starts the one you choose."_s,
-         {}, {}, {}, {}},
+        plain(
+            SuiteName, launcherEntry,
+            u"Lanceur de la suite Velmora Kestrel : liste les modules et démarre celui que vous choisissez."_s,
+            u"Launcher of the Velmora Kestrel suite: lists the modules and starts the one you choose."_s),
         {u"Ledgerly"_s, u"velmora-kestrel-ledgerly"_s,
          u"Gestionnaire de livres de comptes : dépôts, retraits et solde."_s,
-         u"Account book manager: deposits, withdrawals and balance."_s,
-         u"fichier"_s, u"file"_s, u"Le livre de comptes (.ccp) à ouvrir."_s, u"The account book (.ccp) to open."_s},
+         u"Account book manager: deposits, withdrawals and balance."_s, u"fichier"_s, u"file"_s,
+         u"Le livre de comptes (.ccp) à ouvrir."_s, u"The account book (.ccp) to open."_s},
         {u"CoverSmith"_s, u"velmora-kestrel-coversmith"_s,
          u"Créateur de jaquettes de films (description .film et image)."_s,
-         u"Movie jacket creator (.film description and cover picture)."_s,
-         u"fichier"_s, u"file"_s, u"La jaquette (.film) à ouvrir."_s, u"The jacket (.film) to open."_s},
-        module(u"FolderLens"_s, u"Analyse et comparaison de deux répertoires."_s, u"Analyses and compares two folders."_s),
+         u"Movie jacket creator (.film description and cover picture)."_s, u"fichier"_s, u"file"_s,
+         u"La jaquette (.film) à ouvrir."_s, u"The jacket (.film) to open."_s},
+        module(u"FolderLens"_s, u"Analyse et comparaison de deux répertoires."_s,
+               u"Analyses and compares two folders."_s),
         {u"CipherPad"_s, u"velmora-kestrel-cipherpad"_s,
          u"Chiffrement et déchiffrement de fichiers avec une clé."_s,
-         u"Encrypts and decrypts files with a key."_s,
-         u"fichier"_s, u"file"_s, u"Le fichier à chiffrer ou à déchiffrer (un .cfd, par exemple)."_s,
+         u"Encrypts and decrypts files with a key."_s, u"fichier"_s, u"file"_s,
+         u"Le fichier à chiffrer ou à déchiffrer (un .cfd, par exemple)."_s,
          u"The file to encrypt or decrypt (a .cfd file, for instance)."_s},
-        module(u"SweepSys"_s, u"Nettoyage du système : documents récents, répertoire temporaire et corbeille."_s,
+        module(u"SweepSys"_s,
+               u"Nettoyage du système : documents récents, répertoire temporaire et corbeille."_s,
                u"System cleaner: recent documents, temporary folder and trash."_s),
         module(u"MemGauge"_s, u"Moniteur de mémoire."_s, u"Memory monitor."_s),
         module(u"DriveOpen"_s, u"Ouvre un lecteur dans le gestionnaire de fichiers."_s,
                u"Opens a drive in the file manager."_s),
-        module(u"KeyFeeder"_s, u"Assistant de saisie de clés de produit."_s, u"Product-key entry assistant."_s),
+        module(u"KeyFeeder"_s, u"Assistant de saisie de clés de produit."_s,
+               u"Product-key entry assistant."_s),
         tool(u"SoundPanelRun"_s, u"Ouvre les réglages du son, puis se termine."_s,
              u"Opens the sound settings, then ends."_s),
         tool(u"DisplayPanelRun"_s, u"Ouvre les réglages de l'affichage, puis se termine."_s,
@@ -66,7 +72,8 @@ QList<SuiteProgram> buildPrograms()
              u"Opens the desktop settings, then ends."_s),
         tool(u"WinverRun"_s, u"Affiche la version du système, puis se termine."_s,
              u"Shows the system's version, then ends."_s),
-        tool(u"ExplorerRun"_s, u"Ouvre le gestionnaire de fichiers sur le dossier personnel, puis se termine."_s,
+        tool(u"ExplorerRun"_s,
+             u"Ouvre le gestionnaire de fichiers sur le dossier personnel, puis se termine."_s,
              u"Opens the file manager on the home folder, then ends."_s),
         tool(u"SystemPanelRun"_s, u"Ouvre le moniteur système, puis se termine."_s,
              u"Opens the system monitor, then ends."_s),
@@ -78,9 +85,20 @@ QList<SuiteProgram> buildPrograms()
 
 // Qt's own options for every program (QGuiApplication, QApplication and the X11 platform), with or
 // without a value: accepted, hidden from the usage, and handed on to QApplication.
-const char *const QtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                      "qwindowgeometry", "geometry", "qwindowtitle", "title",
-                                      "qwindowicon", "icon", "session", "style", "stylesheet", "display",
+const char *const QtValueOptions[] = {"platform",
+                                      "platformpluginpath",
+                                      "platformtheme",
+                                      "plugin",
+                                      "qwindowgeometry",
+                                      "geometry",
+                                      "qwindowtitle",
+                                      "title",
+                                      "qwindowicon",
+                                      "icon",
+                                      "session",
+                                      "style",
+                                      "stylesheet",
+                                      "display",
                                       "name"};
 const char *const QtFlagOptions[] = {"reverse", "widgetcount", "sync", "nograb", "dograb"};
 
@@ -108,7 +126,8 @@ struct Parser
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(french ? program.descriptionFr : program.descriptionEn);
         help.setDescription(french ? u"Affiche cette aide et quitte."_s : u"Shows this help and exits."_s);
-        version.setDescription(french ? u"Affiche la version et quitte."_s : u"Shows the version and exits."_s);
+        version.setDescription(french ? u"Affiche la version et quitte."_s
+                                      : u"Shows the version and exits."_s);
         parser.addOption(help);
         parser.addOption(version);
         for (const char *name : QtValueOptions) {
@@ -241,8 +260,9 @@ bool frenchMessages()
 
 QString noDisplayMessage(const QString &programName)
 {
-    return programName + u" : aucun affichage graphique n'a été trouvé (vérifiez DISPLAY ou WAYLAND_DISPLAY).\n"_s
-           + programName + u": no graphical display was found (check DISPLAY or WAYLAND_DISPLAY).\n"_s;
+    return programName +
+           u" : aucun affichage graphique n'a été trouvé (vérifiez DISPLAY ou WAYLAND_DISPLAY).\n"_s +
+           programName + u": no graphical display was found (check DISPLAY or WAYLAND_DISPLAY).\n"_s;
 }
 
 ProgramStart prepareProgramStart(int &argc, char **argv, const QString &programName)
@@ -275,7 +295,8 @@ ProgramStart prepareProgramStart(int &argc, char **argv, const QString &programN
                     break;
                 if (!argument.startsWith(u'-') || argument.size() < 2)
                     continue;
-                const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1).section(u'=', 0, 0);
+                const QString name =
+                    argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1).section(u'=', 0, 0);
                 bool takesValue = false;
                 if (!isQtOption(name, &takesValue))
                     continue;
@@ -315,15 +336,17 @@ ProgramStart prepareProgramStart(int &argc, char **argv, const QString &programN
     }
     if (parsed && answering.parser.isSet(answering.version)) {
         const QString version = QStringLiteral(VELMORA_VERSION);
-        print(stdout, program->name == SuiteName ? SuiteName + u' ' + version + u'\n'
-                                                 : program->name + u' ' + version + u" ("_s + SuiteName + u")\n"_s);
+        print(stdout, program->name == SuiteName
+                          ? SuiteName + u' ' + version + u'\n'
+                          : program->name + u' ' + version + u" ("_s + SuiteName + u")\n"_s);
         return {0, {}};
     }
     QString complaint = answering.parser.errorText();
     if (parsed) {
         const QStringList positional = answering.parser.positionalArguments();
         const QString extra = positional.value(program->takesFile() ? 1 : 0);
-        complaint = french ? u"Argument inattendu : \"%1\"."_s.arg(extra) : u"Unexpected argument: \"%1\"."_s.arg(extra);
+        complaint = french ? u"Argument inattendu : \"%1\"."_s.arg(extra)
+                           : u"Unexpected argument: \"%1\"."_s.arg(extra);
     }
     print(stderr, complaint + u"\n\n"_s + answering.parser.helpText());
     return {UsageError, {}};

@@ -1,8 +1,8 @@
 #include "FileDialogs.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
-#include "QtPrinter.h"
 #include "ProgramStart.h"
+#include "QtPrinter.h"
 #include "SuiteApplication.h"
 
 #include <QApplication>
@@ -33,7 +33,8 @@ private:
 
 int main(int argc, char *argv[])
 {
-    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, velmora::accountbook::ProgramTitle);
+    const velmora::ProgramStart start =
+        velmora::prepareProgramStart(argc, argv, velmora::accountbook::ProgramTitle);
     if (start.exitCode)
         return *start.exitCode;
     QApplication app(argc, argv);

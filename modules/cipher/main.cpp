@@ -10,7 +10,8 @@
 
 int main(int argc, char *argv[])
 {
-    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, velmora::cipher::ProgramTitle);
+    const velmora::ProgramStart start =
+        velmora::prepareProgramStart(argc, argv, velmora::cipher::ProgramTitle);
     if (start.exitCode)
         return *start.exitCode;
     QApplication app(argc, argv);

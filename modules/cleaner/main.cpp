@@ -1,6 +1,6 @@
 #include "Fenetre.h"
-#include "RecentDocuments.h"
 #include "ProgramStart.h"
+#include "RecentDocuments.h"
 #include "SuiteApplication.h"
 #include "TempFolder.h"
 #include "Trash.h"

@@ -10,7 +10,8 @@
 
 int main(int argc, char *argv[])
 {
-    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, velmora::jacket::ProgramTitle);
+    const velmora::ProgramStart start =
+        velmora::prepareProgramStart(argc, argv, velmora::jacket::ProgramTitle);
     if (start.exitCode)
         return *start.exitCode;
     QApplication app(argc, argv);

@@ -8,7 +8,8 @@
 
 int main(int argc, char *argv[])
 {
-    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, velmora::keyfeeder::ProgramTitle);
+    const velmora::ProgramStart start =
+        velmora::prepareProgramStart(argc, argv, velmora::keyfeeder::ProgramTitle);
     if (start.exitCode)
         return *start.exitCode;
     QApplication app(argc, argv);

@@ -24,8 +24,9 @@ QString suiteFolder()
 
 QString programPath(const SuiteProgram &program)
 {
-    return program.name == SuiteName ? suiteFolder() + u'/' + program.name
-                                     : suiteFolder() + QStringLiteral("/Modules/") + program.name + QStringLiteral(".exe");
+    return program.name == SuiteName
+               ? suiteFolder() + u'/' + program.name
+               : suiteFolder() + QStringLiteral("/Modules/") + program.name + QStringLiteral(".exe");
 }
 
 struct Outcome
@@ -35,7 +36,8 @@ struct Outcome
 };
 
 // Runs a program with no display: whatever tried to open a window would fail.
-Outcome run(const SuiteProgram &program, const QStringList &arguments, const QList<QPair<QString, QString>> &variables)
+Outcome run(const SuiteProgram &program, const QStringList &arguments,
+            const QList<QPair<QString, QString>> &variables)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_ALL", "LC_MESSAGES",
@@ -84,7 +86,9 @@ TEST(ProgramStart, HelpAndVersionAnswerOnStandardOutputInTheUsersLanguage)
         {"LANG C", {{"LANG", "C"}}, false},
         {"LC_ALL French over LANG English", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "fr_CA.UTF-8"}}, true},
         {"LC_ALL English over LANG French", {{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "en_GB.UTF-8"}}, false},
-        {"LC_MESSAGES French over LANG English", {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "fr_BE.UTF-8"}}, true},
+        {"LC_MESSAGES French over LANG English",
+         {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "fr_BE.UTF-8"}},
+         true},
         {"empty LC_ALL leaves it to LANG", {{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", ""}}, true},
     };
     for (const SuiteProgram &program : suitePrograms()) {
@@ -94,19 +98,20 @@ TEST(ProgramStart, HelpAndVersionAnswerOnStandardOutputInTheUsersLanguage)
                 const Outcome r = run(program, {QString::fromLatin1(option)}, locale.variables);
                 EXPECT_EQ(r.exitCode, 0);
                 EXPECT_EQ(r.err, "");
-                const QString usage = (locale.french ? QStringLiteral("Utilisation : ") : QStringLiteral("Usage: "))
-                                      + programPath(program) + QStringLiteral(" [options]")
-                                      + (program.takesFile() ? (locale.french ? " [fichier]" : " [file]") : "")
-                                      + u'\n';
+                const QString usage =
+                    (locale.french ? QStringLiteral("Utilisation : ") : QStringLiteral("Usage: ")) +
+                    programPath(program) + QStringLiteral(" [options]") +
+                    (program.takesFile() ? (locale.french ? " [fichier]" : " [file]") : "") + u'\n';
                 EXPECT_TRUE(r.out.startsWith(usage)) << r.out.toStdString();
                 EXPECT_TRUE(r.out.contains(locale.french ? program.descriptionFr : program.descriptionEn));
                 EXPECT_TRUE(r.out.contains(locale.french ? "-h, --help     Affiche cette aide et quitte.\n"
                                                          : "-h, --help     Shows this help and exits.\n"));
                 EXPECT_TRUE(r.out.contains(locale.french ? "--version  Affiche la version et quitte.\n"
                                                          : "--version  Shows the version and exits.\n"));
-                EXPECT_EQ(r.out.contains(locale.french ? program.fileDescriptionFr : program.fileDescriptionEn)
-                              && r.out.contains(locale.french ? "Arguments :\n" : "Arguments:\n"),
-                          program.takesFile());
+                EXPECT_EQ(
+                    r.out.contains(locale.french ? program.fileDescriptionFr : program.fileDescriptionEn) &&
+                        r.out.contains(locale.french ? "Arguments :\n" : "Arguments:\n"),
+                    program.takesFile());
                 // Qt's own options are accepted but not advertised.
                 EXPECT_FALSE(r.out.contains("platform"));
             }
@@ -115,8 +120,9 @@ TEST(ProgramStart, HelpAndVersionAnswerOnStandardOutputInTheUsersLanguage)
         const Outcome r = run(program, {"--version"}, French);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out, program.name == SuiteName ? QStringLiteral("Velmora Kestrel 1.0.0\n")
-                                                   : program.name + QStringLiteral(" 1.0.0 (Velmora Kestrel)\n"));
+        EXPECT_EQ(r.out, program.name == SuiteName
+                             ? QStringLiteral("Velmora Kestrel 1.0.0\n")
+                             : program.name + QStringLiteral(" 1.0.0 (Velmora Kestrel)\n"));
         // Qt's options before the answer do not stand in its way, nor does a file.
         const QStringList withQtOptions = program.takesFile()
                                               ? QStringList{"-style", "fusion", "livre.ccp", "-v"}
@@ -138,15 +144,15 @@ TEST(ProgramStart, WrongOptionsAndArgumentsAreRefusedWithTheUsage)
             {{"-x"}, "Option inconnue \"x\".", "Unknown option 'x'."},
             {{"--help=3"}, "Valeur inattendue après \"--help\".", "Unexpected value after '--help'."},
             {{"-platform"}, "Valeur manquante après \"-platform\".", "Missing value after '-platform'."},
-            {program.takesFile() ? QStringList{"un", "deux"} : QStringList{"deux"}, "Argument inattendu : \"deux\".",
-             "Unexpected argument: \"deux\"."},
+            {program.takesFile() ? QStringList{"un", "deux"} : QStringList{"deux"},
+             "Argument inattendu : \"deux\".", "Unexpected argument: \"deux\"."},
             {program.takesFile() ? QStringList{"--", "un", "deux"} : QStringList{"--", "deux"},
              "Argument inattendu : \"deux\".", "Unexpected argument: \"deux\"."},
         };
         for (const auto &c : cases) {
             for (const bool french : {true, false}) {
-                SCOPED_TRACE(program.name.toStdString() + " " + c.arguments.join(' ').toStdString()
-                             + (french ? ", French" : ", English"));
+                SCOPED_TRACE(program.name.toStdString() + " " + c.arguments.join(' ').toStdString() +
+                             (french ? ", French" : ", English"));
                 const Outcome r = run(program, c.arguments, french ? French : English);
                 EXPECT_EQ(r.exitCode, UsageError);
                 EXPECT_EQ(r.out, "");
@@ -176,11 +182,14 @@ TEST(ProgramStart, NoDisplayIsSaidInFrenchAndEnglish)
     } cases[] = {
         {"no display variable, French", French},
         {"no display variable, English", English},
-        {"a display that does not answer", {{"LANG", "fr_FR.UTF-8"}, {"DISPLAY", QStringLiteral(":%1").arg(unused)}}},
+        {"a display that does not answer",
+         {{"LANG", "fr_FR.UTF-8"}, {"DISPLAY", QStringLiteral(":%1").arg(unused)}}},
         {"a display that does not answer, X11 asked for",
          {{"DISPLAY", QStringLiteral(":%1").arg(unused)}, {"QT_QPA_PLATFORM", "xcb"}}},
         {"a Wayland display that does not answer",
-         {{"WAYLAND_DISPLAY", "velmora-aucun"}, {"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", runtime}}},
+         {{"WAYLAND_DISPLAY", "velmora-aucun"},
+          {"QT_QPA_PLATFORM", "wayland"},
+          {"XDG_RUNTIME_DIR", runtime}}},
     };
     for (const SuiteProgram &program : suitePrograms()) {
         for (const auto &c : cases) {
@@ -189,10 +198,12 @@ TEST(ProgramStart, NoDisplayIsSaidInFrenchAndEnglish)
             EXPECT_EQ(r.exitCode, NoDisplayError);
             EXPECT_EQ(r.out, "");
             // Qt's own words while it looked for a display are held back; the two lines say it all.
-            EXPECT_EQ(r.err, program.name + " : aucun affichage graphique n'a été trouvé (vérifiez DISPLAY ou "
-                                            "WAYLAND_DISPLAY).\n"
-                                 + program.name + ": no graphical display was found (check DISPLAY or "
-                                                  "WAYLAND_DISPLAY).\n");
+            EXPECT_EQ(r.err, program.name +
+                                 " : aucun affichage graphique n'a été trouvé (vérifiez DISPLAY ou "
+                                 "WAYLAND_DISPLAY).\n" +
+                                 program.name +
+                                 ": no graphical display was found (check DISPLAY or "
+                                 "WAYLAND_DISPLAY).\n");
         }
     }
 }
@@ -212,7 +223,10 @@ TEST(ProgramStart, FileArgumentQtOptionsAndDesktopFileName)
         {"Ledgerly", {"livre.ccp"}, "livre.ccp", {}},
         {"Ledgerly", {"--", "-x.ccp"}, "-x.ccp", {}},
         {"Ledgerly", {"--", "--help"}, "--help", {}},
-        {"CoverSmith", {"-platform", "offscreen", "Été à Paris.film"}, "Été à Paris.film", {"-platform", "offscreen"}},
+        {"CoverSmith",
+         {"-platform", "offscreen", "Été à Paris.film"},
+         "Été à Paris.film",
+         {"-platform", "offscreen"}},
         {"CipherPad", {"--style=fusion", "-reverse", "-", "--", "-"}, "", {}}, // two files: refused below
         {"CipherPad", {"--style=fusion", "-reverse", "--", "-"}, "-", {"--style=fusion", "-reverse"}},
         {"Velmora Kestrel", {"-display", ":1", "--"}, "", {"-display", ":1"}},
@@ -246,7 +260,8 @@ TEST(ProgramStart, FileArgumentQtOptionsAndDesktopFileName)
         EXPECT_EQ(forQt, c.forQt);
         EXPECT_EQ(argv[size_t(argc)], nullptr);
         EXPECT_EQ(QString::fromLocal8Bit(argv[0]), QString::fromUtf8(c.program));
-        EXPECT_EQ(QGuiApplication::desktopFileName(), suiteProgram(QString::fromUtf8(c.program))->desktopFileName);
+        EXPECT_EQ(QGuiApplication::desktopFileName(),
+                  suiteProgram(QString::fromUtf8(c.program))->desktopFileName);
     }
 
     // Each program's desktop file name is that of its packaged desktop entry; the tool launchers,
