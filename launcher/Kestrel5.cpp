@@ -246,7 +246,9 @@ void Kestrel5::updateCommand()
 
 void Kestrel5::webSiteCommand()
 {
-    (void)m_services.desktop.openAddress(WebSiteAddress);
+    if (!m_services.desktop.openAddress(WebSiteAddress))
+        m_services.messages.show(this, {errorText(addressNotOpenedText(WebSiteAddress)), SuiteName, MessageIcon::Error,
+                                        MessageButtons::Ok, MessageAnswer::Ok});
 }
 
 void Kestrel5::layoutClient()

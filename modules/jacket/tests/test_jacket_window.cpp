@@ -499,23 +499,25 @@ TEST_F(JacketWindow, OpeningAShortFileOrOneWithoutPictureOrCancelling)
     EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
 }
 
-// What the file holds goes back into it unchanged, a lone LF inside a one-line field included.
-TEST_F(JacketWindow, AnOpenedJacketIsWrittenBackAsItWasRead)
+// A jacket written by an editor of this system (LF line ends, some CR LF left) opens with each line
+// in its field and is written back with CR LF.
+TEST_F(JacketWindow, AnOpenedJacketWithLfLineEndsIsWrittenBackWithCrLf)
 {
     const QString folder = work + "/jaquettes/Brut/";
-    const QByteArray film = "Brut\r\nA\nB\r\n1999\r\nFran\xE7" "ais\nBelge\r\nDrame\nPolicier\r\n1H30\r\n"
-                            "X ;Y\nZ\r\nR\xE9sum\xE9\r\nD\nE\r\n";
-    writeFile(folder + "Brut.film", film);
+    writeFile(folder + "Brut.film", "Brut\nA/B\n1999\r\nFran\xE7" "ais/Belge\nDrame\n1H30\nX ;Y ;Z\nR\xE9sum\xE9\nD\n");
     Window w;
     w.showActive();
     w.dialogs.answers = {folder + "Brut.film"};
     w.window.openJacket();
-    EXPECT_EQ(w.line("tbDirectors")->text(), "A\nB");
-    EXPECT_EQ(w.list("cbNationalities")->currentText(), "Français\nBelge");
+    EXPECT_EQ(w.line("tbTitle")->text(), "Brut");
+    EXPECT_EQ(w.line("tbDirectors")->text(), "A/B");
+    EXPECT_EQ(w.list("cbNationalities")->currentText(), "Français/Belge");
+    EXPECT_EQ(w.line("tbDistributor")->text(), "D");
     w.create();
     ASSERT_EQ(w.messages.shown.size(), 1);
     EXPECT_EQ(w.messages.shown[0].text, SuccessMessage);
-    EXPECT_EQ(readFile(folder + "Brut.film"), film);
+    EXPECT_EQ(readFile(folder + "Brut.film"),
+              QByteArray("Brut\r\nA/B\r\n1999\r\nFran\xE7" "ais/Belge\r\nDrame\r\n1H30\r\nX ;Y ;Z\r\nR\xE9sum\xE9\r\nD\r\n"));
 }
 
 // The opened jacket's own picture chosen again through a link: that very file, left whole.
@@ -718,6 +720,43 @@ TEST_F(JacketWindow, TheDestinationOpensInTheFileManagerAsOneArgument)
     EXPECT_FALSE(QFile::exists(work + "/pwned"));
     EXPECT_FALSE(desktop.openAddress("file:///etc/passwd"));
     EXPECT_FALSE(desktop.openAddress("javascript:alert(1)"));
+}
+
+// Through the real openers: with none on PATH, or an xdg-open that finds no program, the destination
+// and both web links say that nothing opened; an xdg-open that opens leaves nothing to say.
+TEST_F(JacketWindow, WhatNothingOpensIsSaid)
+{
+    using Opener = test::OpenerOnPath;
+    for (const Opener::Kind kind : {Opener::None, Opener::Failing, Opener::Opening}) {
+        SCOPED_TRACE(Opener::name(kind));
+        const Opener opener(work + "/bin", kind);
+        test::ScriptedMessageBoxes messages;
+        test::ScriptedFileDialogs dialogs;
+        SystemDesktopServices desktop;
+        MainWindow window({messages, dialogs, desktop});
+        window.show();
+        auto *link = window.findChild<QLabel *>("lMovieCoversLink");
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(window.findChild<QPushButton *>("bOpenDestDir"), Qt::LeftButton);
+        QTest::mouseClick(link, Qt::LeftButton);
+        window.action("miEncyFilmWebSite")->trigger();
+        if (kind == Opener::Opening) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
+        const QStringList expected = {
+            "Impossible d'ouvrir le répertoire de destination dans le gestionnaire de fichiers.",
+            "Impossible d'ouvrir l'adresse \"https://moviecovers.example/\" dans le navigateur Web.",
+            "Impossible d'ouvrir l'adresse \"https://www.encyfilm.example/jaquettes.html\" dans le navigateur Web.",
+        };
+        ASSERT_EQ(messages.shown.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(messages.shown[i].text, expected[i]);
+            EXPECT_EQ(messages.shown[i].caption, "CoverSmith");
+            EXPECT_EQ(messages.shown[i].icon, MessageIcon::Error);
+            EXPECT_EQ(messages.shown[i].buttons, MessageButtons::Ok);
+        }
+    }
 }
 
 TEST_F(JacketWindow, RenderedWithEveryCaptionWhole)
