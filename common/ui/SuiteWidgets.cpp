@@ -1,6 +1,7 @@
 #include "SuiteWidgets.h"
 
 #include "SuiteIdentity.h"
+#include "Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,12 +16,30 @@ namespace velmora {
 
 namespace {
 
-const QPixmap &picture(const QString &resource)
+} // namespace
+
+QString sharpestPicture(const QString &resource, double density)
+{
+    const qsizetype dot = resource.lastIndexOf(u'.');
+    if (density <= 1.0 || dot <= 0)
+        return resource;
+    const QString twice = resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
+    return QFile::exists(twice) ? twice : resource;
+}
+
+namespace {
+
+const QPixmap &picture(const QString &resource, double density)
 {
     static QHash<QString, QPixmap> cache;
-    auto it = cache.find(resource);
-    if (it == cache.end())
-        it = cache.insert(resource, QPixmap(resource));
+    const QString chosen = sharpestPicture(resource, density * interfaceScale());
+    auto it = cache.find(chosen);
+    if (it == cache.end()) {
+        QPixmap pixmap(chosen);
+        if (chosen != resource)
+            pixmap.setDevicePixelRatio(2.0);
+        it = cache.insert(chosen, pixmap);
+    }
     return *it;
 }
 
@@ -37,7 +56,7 @@ void HeaderBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap &banner = picture(QStringLiteral(":/velmora/pictures/banner.png"));
+    const QPixmap &banner = picture(QStringLiteral(":/velmora/pictures/banner.png"), devicePixelRatioF());
     if (banner.isNull())
         return;
     // The picture is drawn at the widget's height; what lies beyond the widget's width is cut.
@@ -59,7 +78,7 @@ SeparatorLine::SeparatorLine(QWidget *parent) : QWidget(parent)
 void SeparatorLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QPixmap &line = picture(QStringLiteral(":/velmora/pictures/separator.png"));
+    const QPixmap &line = picture(QStringLiteral(":/velmora/pictures/separator.png"), devicePixelRatioF());
     if (!line.isNull())
         painter.drawPixmap(rect(), line);
 }
@@ -152,13 +171,9 @@ QImage loadPicture(const QString &resource)
 
 PictureBox::PictureBox(const QString &resource, QWidget *parent) : QWidget(parent)
 {
-    // On a HiDPI screen the picture drawn at twice the size is used where there is one.
-    QString chosen = resource;
-    const qsizetype dot = resource.lastIndexOf(u'.');
-    const QString twice = resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
-    if (devicePixelRatioF() > 1.0 && dot > 0 && QFile::exists(twice))
-        chosen = twice;
-    m_picture = loadPicture(chosen);
+    // On a HiDPI screen or at a large desktop font the picture drawn at twice the size is used where
+    // there is one.
+    m_picture = loadPicture(sharpestPicture(resource, devicePixelRatioF() * interfaceScale()));
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

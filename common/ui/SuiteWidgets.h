@@ -45,6 +45,11 @@ void widenToItsText(QLabel *label);
 // A frame whose panel is lower than the content grows upwards by the difference.
 void centreInItsFrame(QWidget *content);
 
+// The resource picture to draw where `density` device pixels make one designed pixel (a high-density
+// screen, a large desktop font): the one drawn at twice the size ("name@2x.ext") above 1, where
+// there is one.
+[[nodiscard]] QString sharpestPicture(const QString &resource, double density);
+
 // A picture of the resources; the pixels of a binary PPM (".ppm") are used where they lie.
 [[nodiscard]] QImage loadPicture(const QString &resource);
 

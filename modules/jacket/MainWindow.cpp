@@ -398,7 +398,8 @@ void MainWindow::showPicture(const QImage &picture, const QSize &fullSize)
 
 void MainWindow::showPlaceholder()
 {
-    showPicture(CoverPicture::placeholder());
+    showPicture(CoverPicture::placeholder(interfaceScale() * devicePixelRatioF()),
+                QSize(CoverPicture::PlaceholderWidth, CoverPicture::PlaceholderHeight));
 }
 
 void MainWindow::setDestinationFolder(const QString &folder)

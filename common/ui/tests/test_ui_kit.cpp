@@ -225,6 +225,26 @@ TEST(InterfaceScale, TwipsAndFontFollowTheScale)
     setInterfaceScale(1.0);
 }
 
+// Pictures shown larger than designed, on a dense screen or at a large desktop font, come from their
+// versions drawn at twice the size.
+TEST(InterfaceScale, LargerPicturesFromTheirDoubleSizeVersions)
+{
+    struct Case
+    {
+        const char *resource;
+        double density;
+        const char *expected;
+    };
+    for (const Case &c : {Case{":/velmora/pictures/banner.png", 1.0, ":/velmora/pictures/banner.png"},
+                          Case{":/velmora/pictures/banner.png", 1.25, ":/velmora/pictures/banner@2x.png"},
+                          Case{":/velmora/pictures/logo.png", 2.0, ":/velmora/pictures/logo@2x.png"},
+                          Case{":/velmora/pictures/splash.ppm", 1.5, ":/velmora/pictures/splash.ppm"},
+                          Case{":/velmora/pictures/none.png", 2.0, ":/velmora/pictures/none.png"}}) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(sharpestPicture(c.resource, c.density), c.expected);
+    }
+}
+
 TEST(UiKit, TwipsBannerAndTranslations)
 {
     EXPECT_EQ(twips(9480), 632);

@@ -438,4 +438,23 @@ TEST(FitPicture, TheBoxKeepsThePictureProportions)
     }
 }
 
+// On a dense screen or at a large desktop font the placeholder is drawn with as many pixels as it
+// is shown with, at its designed size in pixels of the design.
+TEST(CoverPictureTest, PlaceholderDrawnAtTheDensityItIsShownAt)
+{
+    for (const double density : {1.0, 1.5, 2.0, 3.88}) {
+        SCOPED_TRACE(density);
+        const QImage picture = CoverPicture::placeholder(density);
+        EXPECT_EQ(picture.size(), QSize(int(std::lround(110 * density)), int(std::lround(150 * density))));
+        EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), density);
+        EXPECT_EQ(QColor(picture.pixel(2, 2)), QColor(Qt::black));
+        // The gold words are drawn across the middle row.
+        int gold = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            gold += picture.pixelColor(x, picture.height() / 2).red() > 0x80 ? 1 : 0;
+        EXPECT_GT(gold, 0);
+    }
+    EXPECT_EQ(CoverPicture::placeholder(0.5).size(), QSize(110, 150)) << "never fewer pixels than designed";
+}
+
 } // namespace

@@ -268,7 +268,7 @@ TEST_F(JacketWindow, OpeningState)
 
     const QImage &shown = w.window.imageBox()->picture();
     EXPECT_EQ(shown.size(), QSize(110, 150));
-    EXPECT_EQ(shown, CoverPicture::placeholder());
+    EXPECT_EQ(shown, CoverPicture::placeholder(interfaceScale() * w.window.devicePixelRatioF()));
     EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(Qt::black));
     const QSizeF box = FitPicture({110, 150});
     EXPECT_EQ(w.window.imageBox()->size(), QSize(twips(box.width()), twips(box.height())));
@@ -463,7 +463,7 @@ TEST_F(JacketWindow, OpensAJacketAndRewritesItInPlaceAfterItsTitleChanged)
     EXPECT_EQ(w.line("tbTitle")->text(), "");
     EXPECT_EQ(w.summary()->toPlainText(), "");
     EXPECT_EQ(w.list("cbGenres")->currentText(), "");
-    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
+    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder(interfaceScale() * w.window.devicePixelRatioF()));
     EXPECT_FALSE(w.window.state().IsOpenedJacket);
     EXPECT_FALSE(w.button("bCreateJacket")->isEnabled());
     EXPECT_EQ(w.window.destinationFolder(), folder);
@@ -484,7 +484,7 @@ TEST_F(JacketWindow, OpeningAShortFileOrOneWithoutPictureOrCancelling)
     EXPECT_EQ(w.list("cbGenres")->currentText(), "Drame");
     EXPECT_EQ(w.line("tbDuration")->text(), "");
     EXPECT_TRUE(w.messages.shown.isEmpty());
-    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
+    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder(interfaceScale() * w.window.devicePixelRatioF()));
     EXPECT_TRUE(w.window.state().IsOpenedJacket);
 
     // Cancelled: the fields and the state stay, the box shows the placeholder.
@@ -496,7 +496,7 @@ TEST_F(JacketWindow, OpeningAShortFileOrOneWithoutPictureOrCancelling)
     EXPECT_EQ(w.line("tbTitle")->text(), "Court");
     EXPECT_TRUE(w.window.state().IsOpenedJacket);
     EXPECT_EQ(w.window.state().ChosenPicture, chosen);
-    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
+    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder(interfaceScale() * w.window.devicePixelRatioF()));
 }
 
 // A jacket written by an editor of this system (LF line ends, some CR LF left) opens with each line
