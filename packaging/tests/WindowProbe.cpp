@@ -13,6 +13,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,8 +74,15 @@ void reportAndQuit()
         return;
     g_done = true;
     say(QStringLiteral("program"), QCoreApplication::applicationFilePath());
-    for (const QString &argument : QCoreApplication::arguments().mid(1))
-        say(QStringLiteral("argument"), argument);
+    // The arguments the program was started with, as the kernel holds them: a program of the suite
+    // hands Qt only Qt's own options, not its file.
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    if (commandLine.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+        for (qsizetype i = 1; i < arguments.size(); ++i)
+            if (i + 1 < arguments.size() || !arguments[i].isEmpty())
+                say(QStringLiteral("argument"), QString::fromLocal8Bit(arguments[i]));
+    }
     say(QStringLiteral("folder"), QCoreApplication::applicationDirPath());
     say(QStringLiteral("translated"), QCoreApplication::translate("QPlatformTheme", "&Yes"));
     for (QWidget *window : windows) {
