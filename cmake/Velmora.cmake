@@ -5,9 +5,26 @@ set(VELMORA_ARTWORK_DIR "${PROJECT_SOURCE_DIR}/artwork" CACHE PATH "Folder of th
 # the prefix, or absolute (for example /opt/velmora-kestrel).
 set(VELMORA_INSTALL_SUITE_DIR "lib/velmora-kestrel" CACHE STRING "Suite folder under the install prefix")
 
-# Standard, warnings and the optional sanitizers for one target.
+# Debian's hardening (what dpkg-buildflags gives with hardening=+all) for every target of the suite:
+# stack protector, format checks, control-flow protection, PIE (Qt's targets bring -fPIC, the
+# compiler links PIE by default; -pie says so outright), and a read-only relocation table resolved
+# at start (-z relro -z now). The fortified C library functions (_FORTIFY_SOURCE) need optimisation
+# and stay out of the sanitized and fuzz builds, whose own interceptors check the same calls.
+set(VELMORA_HARDENING_COMPILE_OPTIONS -fstack-protector-strong -Wformat -Werror=format-security -fcf-protection)
+set(VELMORA_HARDENING_LINK_OPTIONS -Wl,-z,relro -Wl,-z,now)
+if(NOT VELMORA_SANITIZE AND NOT VELMORA_FUZZ)
+  list(APPEND VELMORA_HARDENING_COMPILE_OPTIONS
+       "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()
+
+# Standard, warnings, hardening and the optional sanitizers for one target.
 function(velmora_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra ${VELMORA_HARDENING_COMPILE_OPTIONS})
+  target_link_options(${target} PRIVATE ${VELMORA_HARDENING_LINK_OPTIONS})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -pie)
+  endif()
   if(VELMORA_SANITIZE OR VELMORA_FUZZ)
     # Any report stops the program (no recovery from undefined behaviour), with whole stacks.
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
@@ -38,7 +55,7 @@ endfunction()
 # launcher reads it back.
 function(velmora_add_program target)
   cmake_parse_arguments(P "MODULE" "NAME;ICON" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
-  add_executable(${target} ${P_SOURCES})
+  add_executable(${target} ${P_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/HardeningNote.cpp")
   target_link_libraries(${target} PRIVATE ${P_LIBS})
   target_compile_definitions(${target} PRIVATE ${P_DEFINITIONS})
   velmora_target_defaults(${target})
@@ -51,6 +68,10 @@ function(velmora_add_program target)
                           RUNTIME_OUTPUT_DIRECTORY "${VELMORA_SUITE_DIR}")
     install(TARGETS ${target} RUNTIME DESTINATION "${VELMORA_INSTALL_SUITE_DIR}")
   endif()
+  # The compilers' version notes (.comment) do not ship: a program carries only what it runs on.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_OBJCOPY}" --remove-section .comment "$<TARGET_FILE:${target}>"
+    VERBATIM)
   if(P_ICON)
     set(icon "${VELMORA_ARTWORK_DIR}/icons/${P_ICON}.ico")
     if(NOT EXISTS "${icon}")
@@ -80,4 +101,18 @@ function(velmora_add_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
                TIMEOUT 300)
+endfunction()
+
+# The tests of a program's windows that check every caption whole (gtest filter), run again on screens
+# of 1.5 and 2 device pixels per logical pixel.
+function(velmora_add_scaled_window_tests target filter)
+  if(NOT VELMORA_TESTS)
+    return()
+  endif()
+  foreach(scale 1.5 2)
+    add_test(NAME "${target}.at_screen_scale_${scale}" COMMAND ${target} "--gtest_filter=${filter}")
+    set_tests_properties("${target}.at_screen_scale_${scale}" PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale};VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
+      TIMEOUT 300)
+  endforeach()
 endfunction()

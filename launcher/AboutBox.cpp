@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include "SuiteFont.h"
 #include "SuiteIdentity.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
@@ -73,7 +74,7 @@ Aideaproposde::Aideaproposde(QWidget *parent)
 
     m_nom = transparentLabel(this, "Nom", twipsRect(1050, 1320, 4635, 435));
     QFont bold = font();
-    bold.setPointSizeF(8.25);
+    bold.setPointSizeF(DesignedFontPoints * interfaceScale());
     bold.setBold(true);
     m_nom->setFont(bold);
     m_version = transparentLabel(this, "Version", twipsRect(1050, 1860, 3885, 225));

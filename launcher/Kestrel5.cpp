@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <cmath>
+
 namespace velmora::launcher {
 
 namespace {
@@ -68,6 +70,8 @@ Kestrel5::Kestrel5(QString launcherFolder, Services services, QWidget *parent)
     // The client area is designed at 9480 x 6390 twips, below the menu bar.
     resize(twips(9480), twips(6390) + menuBar()->sizeHint().height());
     m_catalogue.setBackground(m_listView->currentView()->palette().color(QPalette::Base));
+    const double density = devicePixelRatioF();
+    m_catalogue.setIconSizes(int(std::lround(scaledPixels(32) * density)), int(std::lround(scaledPixels(16) * density)));
 }
 
 Kestrel5::~Kestrel5() = default;
@@ -246,7 +250,9 @@ void Kestrel5::updateCommand()
 
 void Kestrel5::webSiteCommand()
 {
-    (void)m_services.desktop.openAddress(WebSiteAddress);
+    if (!m_services.desktop.openAddress(WebSiteAddress))
+        m_services.messages.show(this, {errorText(addressNotOpenedText(WebSiteAddress)), SuiteName, MessageIcon::Error,
+                                        MessageButtons::Ok, MessageAnswer::Ok});
 }
 
 void Kestrel5::layoutClient()

@@ -116,11 +116,11 @@ bool ModuleCatalogue::BuildModuleList()
     for (qsizetype n = 1; n <= count; ++n) {
         const QFileInfo &info = files[n - 1];
         const QString file = info.fileName();
-        const std::optional<FirstIcon> icon = extractFirstIcon(prefix + file);
+        const std::optional<FirstIcon> icon = extractFirstIcon(prefix + file, m_largeSize, m_smallSize);
         const QString largeKey = QStringLiteral("Normal") + QString::number(n);
         const QString smallKey = QStringLiteral("Small") + QString::number(n);
-        m_normalIcons.insert(largeKey, canvasWith(icon ? icon->large : QImage(), 32, m_background));
-        m_smallIcons.insert(smallKey, canvasWith(icon ? icon->small : QImage(), 16, m_background));
+        m_normalIcons.insert(largeKey, canvasWith(icon ? icon->large : QImage(), m_largeSize, m_background));
+        m_smallIcons.insert(smallKey, canvasWith(icon ? icon->small : QImage(), m_smallSize, m_background));
         m_items.append({file.left(file.size() - 4), largeKey, smallKey, dateTimeText(info.lastModified())});
     }
     return true;

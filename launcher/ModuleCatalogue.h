@@ -2,8 +2,9 @@
 // The launcher's module catalogue. Every executable file "*.exe" in the Modules folder beside the
 // launcher is a module, known by its file name less ".exe". A build lists the folder (by name,
 // ignoring case), and for each file takes its last-modification date as text and its first icon,
-// drawn at 32 and 16 pixels over the window colour into two image lists keyed "Normal<n>" and
-// "Small<n>" (n counted from 1 at every build). Nothing is cached between builds.
+// drawn at 32 and 16 pixels (times the window's interface scale and pixel ratio, see setIconSizes)
+// over the window colour into two image lists keyed "Normal<n>" and "Small<n>" (n counted from 1 at
+// every build). Nothing is cached between builds.
 
 #include <QColor>
 #include <QFileInfoList>
@@ -41,6 +42,14 @@ public:
     // The colour under transparent icon pixels and of the blank picture of a file without icon.
     void setBackground(const QColor &color) { m_background = color; }
 
+    // The sides of the large and small icon pictures in device pixels (32 and 16 unless set): the
+    // list shows them at 32 and 16 pixels times the interface scale, on a screen of some pixel ratio.
+    void setIconSizes(int large, int small)
+    {
+        m_largeSize = qMax(1, large);
+        m_smallSize = qMax(1, small);
+    }
+
     [[nodiscard]] const QList<CatalogueItem> &items() const { return m_items; }
     [[nodiscard]] const QHash<QString, QImage> &normalIconsList() const { return m_normalIcons; }
     [[nodiscard]] const QHash<QString, QImage> &smallIconsList() const { return m_smallIcons; }
@@ -58,6 +67,8 @@ public:
 private:
     QString m_launcherFolder;
     QColor m_background = Qt::white;
+    int m_largeSize = 32;
+    int m_smallSize = 16;
     QList<CatalogueItem> m_items;
     QHash<QString, QImage> m_normalIcons;
     QHash<QString, QImage> m_smallIcons;

@@ -1,5 +1,7 @@
 #include "ModuleListView.h"
 
+#include "Twips.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -67,7 +69,7 @@ QTreeView *ModuleListView::details()
     m_details->setAllColumnsShowFocus(true);
     m_details->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_details->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_details->setIconSize(QSize(16, 16));
+    m_details->setIconSize(QSize(scaledPixels(16), scaledPixels(16)));
     m_details->header()->setStretchLastSection(false);
     m_details->header()->setSectionsMovable(false);
     m_details->setColumnWidth(0, m_columnWidth);
@@ -91,17 +93,23 @@ void ModuleListView::updateCells()
     if (m_mode != SmallIcons && m_mode != List)
         return;
     const int margin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
-    const int width = qMax(MinimumCellWidth, m_list->iconSize().width() + m_widestName + 4 * margin + 8);
-    const int height = qMax(QFontMetrics(m_list->font()).height(), 16) + 4;
+    const int width = qMax(scaledPixels(MinimumCellWidth), m_list->iconSize().width() + m_widestName + 4 * margin + scaledPixels(8));
+    const int height = qMax(QFontMetrics(m_list->font()).height(), m_list->iconSize().height()) + scaledPixels(4);
     if (m_list->gridSize() != QSize(width, height))
         m_list->setGridSize(QSize(width, height));
 }
 
 void ModuleListView::addItem(const QString &text, const QImage &large, const QImage &small, const QString &dateText)
 {
+    // The pictures are drawn at the screen's pixel density: each is marked with the ratio of its
+    // pixels to the size the list shows it at, so that it is shown unscaled and sharp.
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(large));
-    icon.addPixmap(QPixmap::fromImage(small));
+    QPixmap largePicture = QPixmap::fromImage(large);
+    largePicture.setDevicePixelRatio(qMax(1.0, large.width() / double(scaledPixels(32))));
+    QPixmap smallPicture = QPixmap::fromImage(small);
+    smallPicture.setDevicePixelRatio(qMax(1.0, small.width() / double(scaledPixels(16))));
+    icon.addPixmap(largePicture);
+    icon.addPixmap(smallPicture);
     auto *name = new QStandardItem(icon, text);
     name->setToolTip(text);
     auto *date = new QStandardItem(dateText);
@@ -150,16 +158,16 @@ void ModuleListView::setMode(Mode mode)
         m_list->setViewMode(QListView::IconMode);
         m_list->setFlow(QListView::LeftToRight);
         m_list->setWrapping(true);
-        m_list->setIconSize(QSize(32, 32));
-        m_list->setGridSize(QSize(104, 70));
-        m_list->setSpacing(4);
+        m_list->setIconSize(QSize(scaledPixels(32), scaledPixels(32)));
+        m_list->setGridSize(QSize(scaledPixels(104), scaledPixels(70)));
+        m_list->setSpacing(scaledPixels(4));
         m_list->setUniformItemSizes(false);
         break;
     case SmallIcons:
         m_list->setViewMode(QListView::ListMode);
         m_list->setFlow(QListView::LeftToRight);
         m_list->setWrapping(true);
-        m_list->setIconSize(QSize(16, 16));
+        m_list->setIconSize(QSize(scaledPixels(16), scaledPixels(16)));
         m_list->setSpacing(0);
         m_list->setUniformItemSizes(false);
         break;
@@ -167,7 +175,7 @@ void ModuleListView::setMode(Mode mode)
         m_list->setViewMode(QListView::ListMode);
         m_list->setFlow(QListView::TopToBottom);
         m_list->setWrapping(true);
-        m_list->setIconSize(QSize(16, 16));
+        m_list->setIconSize(QSize(scaledPixels(16), scaledPixels(16)));
         m_list->setSpacing(0);
         m_list->setUniformItemSizes(false);
         break;

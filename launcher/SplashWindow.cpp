@@ -19,7 +19,7 @@ SplashWindow::SplashWindow(QWidget *owner)
     setWindowTitle(QString());
     setFixedSize(twipsSize(9510, 3825));
 
-    const bool highDensity = devicePixelRatioF() > 1.0;
+    const bool highDensity = devicePixelRatioF() * interfaceScale() > 1.0;
     auto *image = new PictureBox(highDensity ? QStringLiteral(":/velmora/pictures/splash@2x.jpg")
                                              : QStringLiteral(":/velmora/pictures/splash.ppm"),
                                  this);

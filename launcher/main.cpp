@@ -2,6 +2,7 @@
 #include "Kestrel5.h"
 #include "MessageBoxes.h"
 #include "ProcessRunner.h"
+#include "ProgramStart.h"
 #include "SuiteApplication.h"
 #include "SuiteIdentity.h"
 
@@ -9,6 +10,9 @@
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, velmora::SuiteName);
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, velmora::SuiteName);
     velmora::QtMessageBoxes messages;

@@ -6,8 +6,9 @@ VELMORA_PACKAGES=(
   g++ cmake ninja-build binutils pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   googletest libgtest-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils
+  qt6-base-private-dev fonts-liberation2 poppler-utils
   dpkg-dev file xz-utils lintian desktop-file-utils appstream shared-mime-info
+  xdg-utils libfile-mimeinfo-perl libglib2.0-bin man-db python3
   clang libclang-rt-14-dev
   # The Wayland check (tests/wayland): the compositor, Qt's Wayland plugin, the clipboard reader, and
   # the virtual display with its key presses for the run with a seat.

@@ -347,7 +347,7 @@ QImage iconImageForSize(const QList<QImage> &images, int size)
     return chosen->scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-std::optional<FirstIcon> extractFirstIcon(const QString &executablePath)
+std::optional<FirstIcon> extractFirstIcon(const QString &executablePath, int largeSize, int smallSize)
 {
     const ReadOnlyFile file(executablePath);
     if (!file.isOpen())
@@ -363,8 +363,8 @@ std::optional<FirstIcon> extractFirstIcon(const QString &executablePath)
     if (head.isEmpty())
         return std::nullopt;
     const QList<IcoEntry> declared = icoDirectory(head, place->size);
-    const IcoEntry *largeEntry = entryForSize(declared, 32);
-    const IcoEntry *smallEntry = entryForSize(declared, 16);
+    const IcoEntry *largeEntry = entryForSize(declared, largeSize);
+    const IcoEntry *smallEntry = entryForSize(declared, smallSize);
     if (largeEntry && smallEntry) {
         const QImage large = decodeEntry(head, *largeEntry, readAt(file, place->offset + largeEntry->offset, largeEntry->size));
         const QImage small = largeEntry == smallEntry
@@ -373,13 +373,13 @@ std::optional<FirstIcon> extractFirstIcon(const QString &executablePath)
                                                readAt(file, place->offset + smallEntry->offset, smallEntry->size));
         if (!large.isNull() && !small.isNull() && qMax(large.width(), large.height()) == largeEntry->side &&
             qMax(small.width(), small.height()) == smallEntry->side)
-            return FirstIcon{iconImageForSize({large}, 32), iconImageForSize({small}, 16)};
+            return FirstIcon{iconImageForSize({large}, largeSize), iconImageForSize({small}, smallSize)};
     }
     const QByteArray whole = readAt(file, place->offset, place->size);
     const QList<QImage> images = decodeIcoImages(whole);
     if (images.isEmpty())
         return std::nullopt;
-    return FirstIcon{iconImageForSize(images, 32), iconImageForSize(images, 16)};
+    return FirstIcon{iconImageForSize(images, largeSize), iconImageForSize(images, smallSize)};
 }
 
 } // namespace velmora

@@ -31,12 +31,14 @@ inline constexpr qint64 MaxEmbeddedIconBytes = 4 * 1024 * 1024;
 
 struct FirstIcon
 {
-    QImage large; // 32 x 32
-    QImage small; // 16 x 16
+    QImage large; // largeSize x largeSize (32 x 32 by default)
+    QImage small; // smallSize x smallSize (16 x 16 by default)
 };
 
-// The first icon of an executable of the suite, at the large and small sizes; nullopt when the file
+// The first icon of an executable of the suite, at the large and small sizes in device pixels (the
+// suite's 32 and 16 times the interface scale and the screen's pixel ratio); nullopt when the file
 // carries none.
-[[nodiscard]] std::optional<FirstIcon> extractFirstIcon(const QString &executablePath);
+[[nodiscard]] std::optional<FirstIcon> extractFirstIcon(const QString &executablePath, int largeSize = 32,
+                                                        int smallSize = 16);
 
 } // namespace velmora

@@ -1,10 +1,20 @@
 #include "ExecuteFichier.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+#include <cerrno>
 #include <exception>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
 
 namespace ExecuteFichier {
 
@@ -40,6 +50,20 @@ bool run(const QString &program, const QStringList &arguments, bool waitFlag)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     return true;
+}
+
+// Openers that outlived their verdict time: reaped when a later opener starts, so that none stays
+// behind as a zombie for long.
+std::mutex pendingLock;
+std::vector<pid_t> pendingOpeners;
+
+void reapFinishedOpeners()
+{
+    std::lock_guard locked(pendingLock);
+    std::erase_if(pendingOpeners, [](pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, WNOHANG) != 0;
+    });
 }
 
 } // namespace
@@ -112,6 +136,43 @@ bool RunProgram(const QString &program, const QStringList &arguments, bool waitF
     Q_UNUSED(windowStyle);
     try {
         return program.contains(u'/') && isExecutableFile(program) && run(program, arguments, waitFlag);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool RunOpener(const QString &program, const QStringList &arguments)
+{
+    try {
+        if (!program.contains(u'/') || !isExecutableFile(program))
+            return false;
+        reapFinishedOpeners();
+        std::vector<QByteArray> words{QFile::encodeName(program)};
+        for (const QString &argument : arguments)
+            words.push_back(argument.toLocal8Bit());
+        std::vector<char *> argv;
+        for (QByteArray &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < OpenerVerdictMs) {
+            int status = 0;
+            const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+            if (ended == pid)
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (ended < 0 && errno != EINTR)
+                return false;
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(5);
+        }
+        std::lock_guard locked(pendingLock);
+        pendingOpeners.push_back(pid);
+        return true;
     } catch (const std::exception &) {
         return false;
     }

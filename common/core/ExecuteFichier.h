@@ -51,4 +51,14 @@ struct ResolvedCommand
 [[nodiscard]] bool RunProgram(const QString &program, const QStringList &arguments, bool waitFlag,
                               qint32 windowStyle);
 
+// How long an opener (xdg-open and its like) is watched before it is taken as started.
+inline constexpr int OpenerVerdictMs = 3000;
+
+// Starts an opener: a program that hands its argument to the user's own program (file manager,
+// browser) and ends with its verdict. True when it ended with success, or still runs after
+// OpenerVerdictMs (with no desktop recognised, xdg-open runs the program it chose in front); false
+// when it could not start or ended with a failure ("no method available", no browser). The
+// caller's pending events, user input aside, are processed while it waits. Never throws.
+[[nodiscard]] bool RunOpener(const QString &program, const QStringList &arguments);
+
 } // namespace ExecuteFichier

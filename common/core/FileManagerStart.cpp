@@ -3,6 +3,7 @@
 #include "ExecuteFichier.h"
 
 #include <QProcess>
+#include <QUrl>
 
 namespace velmora {
 
@@ -36,6 +37,11 @@ bool SystemProgramStarter::startDetached(const QString &program, const QStringLi
     return QProcess::startDetached(program, arguments);
 }
 
+bool SystemProgramStarter::startOpener(const QString &program, const QStringList &arguments)
+{
+    return ExecuteFichier::RunOpener(program, arguments);
+}
+
 QStringList fileManagerCandidates(const QString &currentDesktop)
 {
     QStringList candidates;
@@ -64,10 +70,30 @@ std::optional<StartedFileManager> openInFileManager(ProgramStarter &starter, con
         if (program.isEmpty())
             continue;
         const QStringList arguments{folder};
-        if (starter.startDetached(program, arguments))
+        const bool opener = candidate == QLatin1String("xdg-open");
+        if (opener ? starter.startOpener(program, arguments) : starter.startDetached(program, arguments))
             return StartedFileManager{program, arguments};
     }
     return std::nullopt;
+}
+
+bool openInBrowser(ProgramStarter &starter, const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return false;
+    const QString text = url.toString(QUrl::FullyEncoded);
+    const struct
+    {
+        const char *program;
+        QStringList arguments;
+    } openers[] = {{"xdg-open", {text}}, {"gio", {QStringLiteral("open"), text}}};
+    for (const auto &opener : openers) {
+        const QString program = starter.findProgram(QString::fromLatin1(opener.program));
+        if (!program.isEmpty() && starter.startOpener(program, opener.arguments))
+            return true;
+    }
+    return false;
 }
 
 } // namespace velmora

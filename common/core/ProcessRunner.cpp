@@ -19,4 +19,11 @@ bool SystemProcessRunner::programExists(const QString &name) const
     return !ExecuteFichier::findInPath(name).isEmpty();
 }
 
+bool SystemProcessRunner::startOpener(const QString &commandLine)
+{
+    const std::optional<ExecuteFichier::ResolvedCommand> command =
+        ExecuteFichier::resolveCommandLine(commandLine);
+    return command && ExecuteFichier::RunOpener(command->program, command->arguments);
+}
+
 } // namespace velmora

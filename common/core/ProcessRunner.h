@@ -14,6 +14,9 @@ public:
     [[nodiscard]] virtual bool startProgram(const QString &path, bool waitFlag, qint32 windowStyle) = 0;
     // Whether a bare program name is found in PATH (the tool launchers pick their tool with it).
     [[nodiscard]] virtual bool programExists(const QString &name) const = 0;
+    // Starts a command line whose program is an opener (xdg-open) and waits for its verdict
+    // (ExecuteFichier::RunOpener); true when it opened.
+    [[nodiscard]] virtual bool startOpener(const QString &commandLine) { return shellAndWait(commandLine, false, 1); }
 };
 
 class SystemProcessRunner final : public ProcessRunner
@@ -22,6 +25,7 @@ public:
     bool shellAndWait(const QString &commandLine, bool waitFlag, qint32 windowStyle) override;
     bool startProgram(const QString &path, bool waitFlag, qint32 windowStyle) override;
     bool programExists(const QString &name) const override;
+    bool startOpener(const QString &commandLine) override;
 };
 
 } // namespace velmora

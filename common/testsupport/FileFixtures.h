@@ -42,6 +42,39 @@ inline QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
 }
 
+// The openers a program may find: none, an xdg-open that finds no program to hand over to (as
+// Debian's does with no desktop and no file manager), or one that opens. The folder is emptied and
+// the opener, if any, written into it; PATH is set to the folder alone while the object lives.
+class OpenerOnPath
+{
+public:
+    enum Kind { None, Failing, Opening };
+    OpenerOnPath(const QString &folder, Kind kind) : m_previous(qgetenv("PATH"))
+    {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (kind != None) {
+            writeFile(folder + QStringLiteral("/xdg-open"),
+                      kind == Failing
+                          ? "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"
+                          : "#!/bin/sh\nexit 0\n");
+            QFile::setPermissions(folder + QStringLiteral("/xdg-open"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(folder));
+    }
+    ~OpenerOnPath() { qputenv("PATH", m_previous); }
+    static const char *name(Kind kind)
+    {
+        return kind == None      ? "no opener on PATH"
+               : kind == Failing ? "an xdg-open that finds nothing"
+                                 : "an xdg-open that opens";
+    }
+
+private:
+    QByteArray m_previous;
+};
+
 // Whether anything, a dangling link included, stands at the path.
 inline bool pathExists(const QString &path)
 {

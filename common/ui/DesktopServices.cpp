@@ -2,17 +2,17 @@
 
 #include "FileManagerStart.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace velmora {
+
+QString addressNotOpenedText(const QString &address)
+{
+    return QStringLiteral("Impossible d'ouvrir l'adresse \"%1\" dans le navigateur Web.").arg(address);
+}
 
 bool SystemDesktopServices::openAddress(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return false;
-    return QDesktopServices::openUrl(url);
+    SystemProgramStarter programs;
+    return openInBrowser(programs, address);
 }
 
 bool SystemDesktopServices::openFolder(const QString &path)

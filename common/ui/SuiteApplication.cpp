@@ -2,6 +2,7 @@
 
 #include "EmbeddedIcon.h"
 #include "EnterPressesButtons.h"
+#include "InterfaceScale.h"
 #include "RegionalText.h"
 #include "SuiteFont.h"
 #include "SuiteStyle.h"
@@ -32,12 +33,18 @@ void initSuiteApplication(QApplication &app, const QString &title)
     QApplication::setApplicationDisplayName(QString());
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
     QApplication::setStyle(new SuiteStyle);
+    applyDesktopFontScale();
     QApplication::setFont(suiteFont());
     EnterPressesButtons::install();
     if (const auto icon = extractFirstIcon(QApplication::applicationFilePath())) {
         QIcon windowIcon;
         windowIcon.addPixmap(QPixmap::fromImage(icon->small));
         windowIcon.addPixmap(QPixmap::fromImage(icon->large));
+        // Task switchers and docks on high-density screens or at large desktop fonts ask for more.
+        if (const auto larger = extractFirstIcon(QApplication::applicationFilePath(), 128, 64)) {
+            windowIcon.addPixmap(QPixmap::fromImage(larger->small));
+            windowIcon.addPixmap(QPixmap::fromImage(larger->large));
+        }
         QApplication::setWindowIcon(windowIcon);
     }
 }

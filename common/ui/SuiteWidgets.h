@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QWidget>
 
+class QGroupBox;
+class QLabel;
+
 namespace velmora {
 
 // The suite's header banner, drawn left-aligned at the widget's height and cut on the right, so
@@ -28,6 +31,24 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+// A one-line label whose text, at a desktop font size the design did not foresee, needs a few
+// pixels more than its designed width: it grows about its alignment (both ways when centred, to the
+// left when right-aligned), never beyond its parent. A label whose text fits keeps its place.
+void widenToItsText(QLabel *label);
+
+// The inside of a frame's border (a group box below its title), as the desktop's style draws it.
+[[nodiscard]] QRect frameInterior(const QGroupBox *frame);
+
+// Places a frame's content in the middle of the frame's panel, the part of a group box below its
+// title and inside its border as the desktop's style draws it, keeping the content's left and size.
+// A frame whose panel is lower than the content grows upwards by the difference.
+void centreInItsFrame(QWidget *content);
+
+// The resource picture to draw where `density` device pixels make one designed pixel (a high-density
+// screen, a large desktop font): the one drawn at twice the size ("name@2x.ext") above 1, where
+// there is one.
+[[nodiscard]] QString sharpestPicture(const QString &resource, double density);
 
 // A picture of the resources; the pixels of a binary PPM (".ppm") are used where they lie.
 [[nodiscard]] QImage loadPicture(const QString &resource);

@@ -124,7 +124,8 @@ TEST(LauncherWindows, SplashAndAboutBoxHaveTheMainWindowAsTransientParent)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// Every window of the launcher rendered to PNG, and no caption cut off by its control.
+// Every window of the launcher rendered to PNG, and no caption cut off by its control, at every
+// desktop font size.
 TEST(LauncherWindows, RenderedWithEveryCaptionWhole)
 {
     velmora::test::ScriptedMessageBoxes messages;
@@ -137,34 +138,41 @@ TEST(LauncherWindows, RenderedWithEveryCaptionWhole)
         QFile::copy(QStringLiteral(VELMORA_MODULES_DIR "/") + name + ".exe", folder.modules() + "/" + name + ".exe");
     folder.addModule("Compte courant.exe", false);
 
-    Kestrel5 window(folder.root(), {messages, processes, desktop});
-    ASSERT_TRUE(window.load());
-    window.show();
-    QTest::qWait(20);
-    const char *modes[] = {"miIcons", "miSmallIcons", "miList", "miDetails"};
-    for (const char *mode : modes) {
-        window.action(mode)->trigger();
-        QTest::qWait(10);
-        velmora::test::saveScreenshot(&window, QStringLiteral("launcher-") + mode);
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        Kestrel5 window(folder.root(), {messages, processes, desktop});
+        ASSERT_TRUE(window.load());
+        window.show();
+        QTest::qWait(20);
+        const char *modes[] = {"miIcons", "miSmallIcons", "miList", "miDetails"};
+        for (const char *mode : modes) {
+            window.action(mode)->trigger();
+            QTest::qWait(10);
+            velmora::test::saveScreenshot(&window, velmora::test::screenshotName(QStringLiteral("launcher-") + mode, font));
+        }
+        EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty()) << velmora::test::captionsCutOff(&window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
+        // The details columns hold the longest date and module name.
+        auto *details = window.findChild<QTreeView *>();
+        const QFontMetrics metrics(details->font());
+        EXPECT_GE(details->columnWidth(1), metrics.horizontalAdvance("Date de dernière modification") + 8);
+        EXPECT_GE(details->columnWidth(1), metrics.horizontalAdvance("25/03/2005 14:07:52") + 8);
+
+        Aideaproposde about;
+        about.show();
+        velmora::test::saveScreenshot(&about, velmora::test::screenshotName("launcher-about", font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&about).isEmpty()) << velmora::test::captionsCutOff(&about).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&about), QStringList());
+
+        SplashWindow splash;
+        splash.show();
+        velmora::test::saveScreenshot(&splash, velmora::test::screenshotName("launcher-splash", font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&splash).isEmpty()) << velmora::test::captionsCutOff(&splash).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::windowNotFitting(&window, font.screen), QString());
+        EXPECT_EQ(velmora::test::windowNotFitting(&about, font.screen), QString());
+        EXPECT_EQ(velmora::test::windowNotFitting(&splash, font.screen), QString());
     }
-    EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty()) << velmora::test::captionsCutOff(&window).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
-    // The details columns hold the longest date and module name.
-    auto *details = window.findChild<QTreeView *>();
-    const QFontMetrics metrics(details->font());
-    EXPECT_GE(details->columnWidth(1), metrics.horizontalAdvance("Date de dernière modification") + 8);
-    EXPECT_GE(details->columnWidth(1), metrics.horizontalAdvance("25/03/2005 14:07:52") + 8);
-
-    Aideaproposde about;
-    about.show();
-    velmora::test::saveScreenshot(&about, "launcher-about");
-    EXPECT_TRUE(velmora::test::captionsCutOff(&about).isEmpty()) << velmora::test::captionsCutOff(&about).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&about), QStringList());
-
-    SplashWindow splash;
-    splash.show();
-    velmora::test::saveScreenshot(&splash, "launcher-splash");
-    EXPECT_TRUE(velmora::test::captionsCutOff(&splash).isEmpty()) << velmora::test::captionsCutOff(&splash).join(", ").toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The launcher's main window: start-up outcomes, the launch rule, failed launches, the menus and
 // the resize rule, with scripted message boxes, process starts and desktop.
+#include "DesktopServices.h"
+#include "FileFixtures.h"
 #include "Kestrel5.h"
 #include "LauncherFixture.h"
 #include "ProcessRunner.h"
@@ -375,11 +377,46 @@ TEST_F(MainWindowTest, UpdateWebSiteAboutAndQuit)
         desktop.result = false;
         window->action("GoOnOfficialWebSite")->trigger();
         EXPECT_EQ(desktop.addresses, QStringList({"https://www.velmora.example/kestrel/"}));
-        EXPECT_EQ(messages.shown.size(), 1) << "the web-site command never says anything";
+        ASSERT_EQ(messages.shown.size(), 2) << "a web site that does not open is said";
+        EXPECT_EQ(messages.shown[1].text, "Erreur :\r\n\r\nImpossible d'ouvrir l'adresse "
+                                          "\"https://www.velmora.example/kestrel/\" dans le navigateur Web.");
+        desktop.result = true;
+        window->action("GoOnOfficialWebSite")->trigger();
+        EXPECT_EQ(messages.shown.size(), 2);
         window->action("HelpAbout")->trigger();
         EXPECT_EQ(aboutBoxes, 1);
         window->action("Quit")->trigger();
         EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// The web-site command through the real openers: with none on PATH, or an xdg-open that finds no
+// browser, the launcher says so in its error form; an xdg-open that opens leaves nothing to say.
+TEST_F(MainWindowTest, AWebSiteThatDoesNotOpenIsSaid)
+{
+    const LauncherFolder folder = threeModules("website");
+    using Opener = velmora::test::OpenerOnPath;
+    for (const Opener::Kind kind : {Opener::None, Opener::Failing, Opener::Opening}) {
+        SCOPED_TRACE(Opener::name(kind));
+        const Opener opener(folder.root() + "/../bin", kind);
+        ScriptedMessageBoxes shown;
+        SystemDesktopServices system;
+        Kestrel5 window(folder.root(), Kestrel5::Services{shown, processes, system});
+        window.showAboutBox = [] {};
+        ASSERT_TRUE(window.load());
+        window.show();
+        window.action("GoOnOfficialWebSite")->trigger();
+        if (kind == Opener::Opening) {
+            EXPECT_TRUE(shown.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(shown.shown.size(), 1);
+        EXPECT_EQ(shown.shown[0].text, "Erreur :\r\n\r\nImpossible d'ouvrir l'adresse "
+                                       "\"https://www.velmora.example/kestrel/\" dans le navigateur Web.");
+        EXPECT_EQ(shown.shown[0].caption, "Velmora Kestrel");
+        EXPECT_EQ(shown.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(shown.shown[0].buttons, MessageButtons::Ok);
+        EXPECT_TRUE(window.isVisible());
     }
 }
 

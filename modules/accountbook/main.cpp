@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "ProgramStart.h"
 #include "QtPrinter.h"
 #include "SuiteApplication.h"
 
@@ -32,6 +33,10 @@ private:
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start =
+        velmora::prepareProgramStart(argc, argv, velmora::accountbook::ProgramTitle);
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, velmora::accountbook::ProgramTitle);
     velmora::QtMessageBoxes messages;
@@ -43,7 +48,7 @@ int main(int argc, char *argv[])
     bookPrinterDialog.window = &window;
     window.show();
     // A book given as the argument (a double click in the file manager) opens as "&Ouvrir..." opens it.
-    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
-        window.openFile(QFileInfo(arguments.at(1)).absoluteFilePath());
+    if (!start.file.isEmpty())
+        window.openFile(QFileInfo(start.file).absoluteFilePath());
     return app.exec();
 }

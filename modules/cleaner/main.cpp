@@ -1,4 +1,5 @@
 #include "Fenetre.h"
+#include "ProgramStart.h"
 #include "RecentDocuments.h"
 #include "SuiteApplication.h"
 #include "TempFolder.h"
@@ -8,6 +9,9 @@
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, QStringLiteral("SweepSys"));
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, QStringLiteral("SweepSys"));
     velmora::FreedesktopRecentDocuments recent;

@@ -61,6 +61,7 @@ Fenetre::Fenetre(Services services, QString workingFolder, QString currentDeskto
                                       QStringLiteral("Sélectionnez le lecteur à explorer puis cliquez sur \"Ok\"."),
                                       twipsRect(1080, 1680, 4095, 255));
     label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    widenToItsText(label2);
     // One line of the suite font is 30 twips taller than the designed label.
     transparentLabel(this, "Label1", QStringLiteral("Lecteur :"), twipsRect(1080, 1230, 735, 225));
 

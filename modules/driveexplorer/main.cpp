@@ -1,6 +1,7 @@
 #include "FileManagerStart.h"
 #include "Fenetre.h"
 #include "MountedDrives.h"
+#include "ProgramStart.h"
 #include "SuiteApplication.h"
 
 #include <QApplication>
@@ -8,6 +9,9 @@
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, QStringLiteral("DriveOpen"));
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, QStringLiteral("DriveOpen"));
     velmora::LinuxMountedDrives drives;

@@ -14,9 +14,14 @@ int EntryListModel::columnCount(const QModelIndex &parent) const
 
 QVariant EntryListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!index.isValid() || index.row() >= m_entries.size())
         return {};
     const FolderEntry &entry = m_entries.at(index.row());
+    // A name its column cuts shows whole in its tooltip.
+    if (role == Qt::ToolTipRole && index.column() == 0)
+        return entry.name;
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
     switch (index.column()) {
     case 0:
         return entry.name;

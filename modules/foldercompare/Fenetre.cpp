@@ -5,6 +5,7 @@
 #include "FolderTree.h"
 #include "ListBuilder.h"
 #include "ListComparison.h"
+#include "EntryTexts.h"
 #include "ListingPrintout.h"
 #include "MessageBoxes.h"
 #include "Printer.h"
@@ -14,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -215,19 +217,46 @@ void Fenetre::buildSide(Side &side, const QString &caption, const QRect &frame, 
     QHeaderView *header = side.listView->horizontalHeader();
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(false);
-    // Half, a sixth and a third of the list's designed width.
-    const double width = 4335;
-    header->resizeSection(0, twips(width / 2));
-    header->resizeSection(1, twips(width / 6));
-    header->resizeSection(2, twips(width / 3));
+    fitColumns(side.listView);
 
     side.progressBar = new QProgressBar(side.frame);
     place(side.progressBar, "ProgressBar", QStringLiteral("Progression"), twipsRect(progressLeft, 5520, 4335, 255));
     side.progressBar->setRange(0, 100);
     side.progressBar->setValue(0);
     side.progressBar->setTextVisible(false);
+}
+
+void Fenetre::fitColumns(QTableView *list)
+{
+    // Half, a sixth and a third of the list's width cut the size and date headers and hid the time
+    // of every date. The size and date columns are as wide as their widest value (ten digits; a date
+    // and time with two-digit fields) and their header, which may take two lines; the name has the
+    // rest of the list's width, beside a vertical scroll bar.
+    QHeaderView *header = list->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    header->setTextElideMode(Qt::ElideNone);
+    const QFontMetrics values(list->font());
+    const QFontMetrics headers(header->font());
+    const int padding = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + scaledPixels(4);
+    const int headerPadding = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const auto widestLine = [&](const QString &caption) {
+        const QRect wrapped = headers.boundingRect(QRect(0, 0, headers.horizontalAdvance(caption) * 2 / 3, 1000),
+                                                   Qt::TextWordWrap, caption);
+        return wrapped.width();
+    };
+    EntryTexts texts;
+    const QString longestDate = texts.dateText(QDateTime(QDate(2028, 12, 28), QTime(20, 48, 58)).toSecsSinceEpoch());
+    const int sizeWidth = qMax(values.horizontalAdvance(QStringLiteral("0000000000")) + padding,
+                               widestLine(QStringLiteral("Taille (en octets)")) + headerPadding);
+    const int dateWidth = qMax(values.horizontalAdvance(longestDate) + padding,
+                               widestLine(QStringLiteral("Date de modification")) + headerPadding);
+    const int room = list->width() - 2 * list->frameWidth() -
+                     list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    header->resizeSection(1, sizeWidth);
+    header->resizeSection(2, dateWidth);
+    header->resizeSection(0, qMax(room - sizeWidth - dateWidth, twips(4335.0 / 6)));
+    header->setFixedHeight(2 * headers.lineSpacing() + 2 * headerPadding);
 }
 
 QPushButton *Fenetre::button(const QString &name) const

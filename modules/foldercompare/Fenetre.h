@@ -113,6 +113,7 @@ private:
     void buildSide(Side &side, const QString &caption, const QRect &frame, int left, int progressLeft, int createLeft,
                    int printLeft);
     QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry);
+    static void fitColumns(QTableView *list);
     void fillDrives(Side &side);
     void showDriveOf(Side &side, const QByteArray &folder);
     [[nodiscard]] QString mountPointHolding(const QByteArray &folder) const;

@@ -1,6 +1,7 @@
 #include "FolderTree.h"
 
 #include "FolderListing.h"
+#include "Twips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,7 +21,7 @@ FolderTree::FolderTree(QWidget *parent) : QTreeWidget(parent)
     setColumnCount(1);
     setRootIsDecorated(false);
     setItemsExpandable(false);
-    setIndentation(10);
+    setIndentation(scaledPixels(10));
     setUniformRowHeights(true);
     setExpandsOnDoubleClick(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "MountedDrives.h"
 #include "QtPrinter.h"
+#include "ProgramStart.h"
 #include "SuiteApplication.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, QStringLiteral("FolderLens"));
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, QStringLiteral("FolderLens"));
     velmora::LinuxMountedDrives drives;

@@ -31,9 +31,12 @@ std::optional<QImage> CoverPicture::load(const QString &path, QSize *fullSize)
     return picture;
 }
 
-QImage CoverPicture::placeholder()
+QImage CoverPicture::placeholder(double density)
 {
-    QImage picture(PlaceholderWidth, PlaceholderHeight, QImage::Format_RGB32);
+    density = qMax(1.0, density);
+    QImage picture(int(std::lround(PlaceholderWidth * density)), int(std::lround(PlaceholderHeight * density)),
+                   QImage::Format_RGB32);
+    picture.setDevicePixelRatio(density);
     picture.fill(Qt::black);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -24,7 +24,9 @@ public:
     [[nodiscard]] static std::optional<QImage> load(const QString &path, QSize *fullSize = nullptr);
 
     // "Pas d'image" in golden letters written diagonally on black, 110 × 150 pixels.
-    [[nodiscard]] static QImage placeholder();
+    // density: device pixels per pixel of the picture (the screen's ratio times the interface scale),
+    // so that the words stay sharp where the box is shown larger.
+    [[nodiscard]] static QImage placeholder(double density = 1.0);
 };
 
 } // namespace velmora::jacket

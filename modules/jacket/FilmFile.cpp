@@ -60,9 +60,9 @@ int ReadJacketFile(const QString &path, JacketRecord &record)
                 if (c == '\n')
                     continue;
             }
-            if (c == '\r') {
+            if (c == '\r' || c == '\n') {
                 endLine();
-                afterCr = true;
+                afterCr = c == '\r';
                 continue;
             }
             lineStarted = true;

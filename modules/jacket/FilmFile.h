@@ -3,11 +3,11 @@
 // in Windows-1252, every line (the last one too) ended by CR LF; no header, no quoting. A character
 // that Windows-1252 lacks is written as "?".
 //
-// Reading takes the first nine lines, each ended by CR LF, by a lone CR or by the end of the file;
-// a lone LF belongs to its line. A short file fills the fields it has and leaves the others as
-// they were, silently. Whatever the file holds (binary bytes, another encoding, gigabytes without a
-// line end) the reader keeps to bounded memory and time: a line keeps its first LongestLine bytes
-// and reading stops after the first LargestRead bytes.
+// Reading takes the first nine lines, each ended by CR LF, by a lone LF (what editors of this system
+// write), by a lone CR or by the end of the file; one file may mix them. A short file fills the
+// fields it has and leaves the others as they were, silently. Whatever the file holds (binary
+// bytes, another encoding, gigabytes without a line end) the reader keeps to bounded memory and
+// time: a line keeps its first LongestLine bytes and reading stops after the first LargestRead bytes.
 #include "JacketRecord.h"
 
 #include <QByteArray>

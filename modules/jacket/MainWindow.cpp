@@ -358,8 +358,8 @@ JacketRecord MainWindow::record() const
 
 void MainWindow::setRecord(const JacketRecord &record)
 {
-    // A line of a .film file goes into its field whole, a lone LF included, so that it is written
-    // back as it was read: the one-line guard is for what the user pastes.
+    // A line of a .film file goes into its field whole, so that it is written back as it was read:
+    // the one-line guard is for what the user pastes.
     const auto setWhole = [](QLineEdit *line, const QString &text) {
         const QValidator *guard = line->validator();
         line->setValidator(nullptr);
@@ -398,7 +398,8 @@ void MainWindow::showPicture(const QImage &picture, const QSize &fullSize)
 
 void MainWindow::showPlaceholder()
 {
-    showPicture(CoverPicture::placeholder());
+    showPicture(CoverPicture::placeholder(interfaceScale() * devicePixelRatioF()),
+                QSize(CoverPicture::PlaceholderWidth, CoverPicture::PlaceholderHeight));
 }
 
 void MainWindow::setDestinationFolder(const QString &folder)
@@ -555,18 +556,20 @@ void MainWindow::resetDestination()
 
 void MainWindow::openDestination()
 {
-    // A file manager that cannot start leaves the window as it was, as on the desktop.
-    (void)m_services.desktop.openFolder(destinationFolder());
+    if (!m_services.desktop.openFolder(destinationFolder()))
+        message(DestinationNotOpenedMessage, MessageIcon::Error);
 }
 
 void MainWindow::openMovieCovers()
 {
-    (void)m_services.desktop.openAddress(m_lMovieCoversLink->text());
+    if (!m_services.desktop.openAddress(m_lMovieCoversLink->text()))
+        message(addressNotOpenedText(m_lMovieCoversLink->text()), MessageIcon::Error);
 }
 
 void MainWindow::openEncyFilm()
 {
-    (void)m_services.desktop.openAddress(EncyFilmAddress);
+    if (!m_services.desktop.openAddress(EncyFilmAddress))
+        message(addressNotOpenedText(EncyFilmAddress), MessageIcon::Error);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

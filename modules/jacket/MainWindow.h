@@ -37,6 +37,8 @@ class LinkLabel;
 inline const QString ProgramTitle = QStringLiteral("CoverSmith");
 inline const QString MovieCoversAddress = QStringLiteral("https://moviecovers.example/");
 inline const QString EncyFilmAddress = QStringLiteral("https://www.encyfilm.example/jaquettes.html");
+inline const QString DestinationNotOpenedMessage =
+    QStringLiteral("Impossible d'ouvrir le répertoire de destination dans le gestionnaire de fichiers.");
 
 // The 37 genres and 97 nationalities offered by the two lists, in their order.
 [[nodiscard]] const QStringList &genreList();

@@ -2,6 +2,7 @@
 #include "FileDialogs.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "ProgramStart.h"
 #include "SuiteApplication.h"
 
 #include <QApplication>
@@ -9,6 +10,10 @@
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start =
+        velmora::prepareProgramStart(argc, argv, velmora::jacket::ProgramTitle);
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, velmora::jacket::ProgramTitle);
     velmora::QtMessageBoxes messages;
@@ -18,8 +23,8 @@ int main(int argc, char *argv[])
     window.show();
     // A jacket given as the argument (a double click in the file manager) opens as "Ouvrir une jaquette..."
     // opens it; like that dialog, only an existing file is taken.
-    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
-        const QFileInfo file(arguments.at(1));
+    if (!start.file.isEmpty()) {
+        const QFileInfo file(start.file);
         if (file.isFile())
             window.openJacketFile(file.absoluteFilePath());
     }

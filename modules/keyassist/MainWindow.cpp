@@ -7,6 +7,7 @@
 #include "SuiteWidgets.h"
 #include "Twips.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QValidator>
 
 namespace velmora::keyfeeder {
@@ -101,6 +103,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     QGroupBox *fKey = frame(this, "fKey", QStringLiteral("&Clé"), twipsRect(120, 2040 + ManualGrowth, 6015, 615));
     m_tKey = textField(fKey, "tKey", QStringLiteral("Clé"), twipsRect(120, 240, 5775, 285));
     m_tKey->setValidator(new OneLineValidator(m_tKey));
+    centreInItsFrame(m_tKey);
 
     QGroupBox *fSeparator = frame(this, "fSeparator", QStringLiteral("&Séparateur"), twipsRect(120, 2760 + ManualGrowth, 1335, 1095));
     QWidget *pSeparator = container(fSeparator, "pSeparator", twipsRect(120, 240, 1095, 800));
@@ -111,6 +114,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     m_tSeparator->setMaxLength(1);
     m_tSeparator->setEnabled(false);
     m_obDash->setChecked(true);
+    centreInItsFrame(pSeparator);
     // Its text stays while the field is disabled.
     connect(m_obOther, &QRadioButton::toggled, m_tSeparator, &QWidget::setEnabled);
 
@@ -120,6 +124,15 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     m_obCopyAndPaste = option(pWorkingMode, "obCopyAndPaste", QStringLiteral("&Copier/Coller"), twipsRect(0, 0, 1605, 195));
     m_obDragAndDrop = option(pWorkingMode, "obDragAndDrop", QStringLiteral("&Glisser/Déposer"), twipsRect(0, 240, 1605, 195));
     m_obCopyAndPaste->setChecked(true);
+    // The style's option buttons may need more height than designed: each gets what it needs, the
+    // designed gap stays between them, and the pair sits in the middle of its frame's panel.
+    const int buttonHeight = std::max({m_obCopyAndPaste->height(), m_obCopyAndPaste->fontMetrics().height(),
+                                   style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, m_obCopyAndPaste)});
+    for (QRadioButton *button : {m_obCopyAndPaste, m_obDragAndDrop})
+        button->resize(button->width(), buttonHeight);
+    m_obDragAndDrop->move(0, qMax(twips(240), buttonHeight + 1));
+    pWorkingMode->resize(pWorkingMode->width(), m_obDragAndDrop->geometry().bottom() + 1);
+    centreInItsFrame(pWorkingMode);
 
     QGroupBox *fKeyPart = frame(this, "fKeyPartToDragAndDropText", QStringLiteral("&Partie de la clé à glisser/déposer"),
                                 twipsRect(3510, 3240 + ManualGrowth, 2625, 615));
@@ -134,6 +147,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     m_lKeyPart->setGeometry(twipsRect(120, 240, 2385, 255));
     m_lKeyPart->setEnabled(false);
     m_lKeyPart->installEventFilter(this);
+    centreInItsFrame(m_lKeyPart);
 
     auto *separator = new SeparatorLine(this);
     separator->setObjectName(QStringLiteral("iSeparator"));

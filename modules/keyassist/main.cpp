@@ -1,12 +1,17 @@
 #include "DragAndClipboard.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "ProgramStart.h"
 #include "SuiteApplication.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start =
+        velmora::prepareProgramStart(argc, argv, velmora::keyfeeder::ProgramTitle);
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     velmora::initSuiteApplication(app, velmora::keyfeeder::ProgramTitle);
     velmora::QtMessageBoxes messages;

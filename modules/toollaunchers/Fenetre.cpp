@@ -17,7 +17,9 @@ QString Fenetre::load(const QString &currentDesktop, const QString &homeFolder)
     for (const QString &line : candidateCommandLines(m_tool, currentDesktop, homeFolder)) {
         if (!m_processes.programExists(programOf(line)))
             continue;
-        if (m_processes.shellAndWait(line, false, 1))
+        // xdg-open starts and then may find no file manager: its verdict decides.
+        const bool opener = programOf(line) == QLatin1String("xdg-open");
+        if (opener ? m_processes.startOpener(line) : m_processes.shellAndWait(line, false, 1))
             return line;
         break;
     }

@@ -1,6 +1,7 @@
 #include "Fenetre.h"
 #include "MessageBoxes.h"
 #include "ProcessRunner.h"
+#include "ProgramStart.h"
 #include "SuiteApplication.h"
 
 #include <QApplication>
@@ -8,6 +9,9 @@
 
 int main(int argc, char *argv[])
 {
+    const velmora::ProgramStart start = velmora::prepareProgramStart(argc, argv, QStringLiteral(VELMORA_TOOL_NAME));
+    if (start.exitCode)
+        return *start.exitCode;
     QApplication app(argc, argv);
     const velmora::tools::ToolLauncher *tool = velmora::tools::toolLauncher(QStringLiteral(VELMORA_TOOL_NAME));
     if (!tool)

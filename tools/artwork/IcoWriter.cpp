@@ -1,5 +1,7 @@
 #include "IcoWriter.h"
 
+#include <QBuffer>
+
 
 namespace ico {
 
@@ -58,6 +60,16 @@ QByteArray dib(const QImage &source)
     return out;
 }
 
+QByteArray png(const QImage &image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG", 9))
+        return {};
+    return out;
+}
+
 } // namespace
 
 QByteArray encode(const QList<QImage> &images)
@@ -66,7 +78,9 @@ QByteArray encode(const QList<QImage> &images)
     for (const QImage &image : images) {
         if (image.isNull() || image.width() > 256 || image.height() > 256)
             return {};
-        QByteArray stream = dib(image);
+        // The large sizes, for high-density screens and large desktop fonts, as PNG: a bitmap of
+        // 128 pixels would weigh 66 KB in every program.
+        QByteArray stream = image.width() > 48 ? png(image) : dib(image);
         if (stream.isEmpty())
             return {};
         streams.append(stream);

@@ -1,5 +1,5 @@
 // Icon files: the icon directory (reserved 0, type 1, count), one 16-byte entry per image, then
-// each image as a 32-bit device-independent bitmap with its mask. The first image is the one shown by default.
+// each image as a 32-bit device-independent bitmap with its mask (up to 48 pixels) or as PNG (larger). The first image is the one shown by default.
 #pragma once
 
 #include <QByteArray>

@@ -926,13 +926,17 @@ const QList<Icon> &all()
     return list;
 }
 
-QImage render(const Icon &icon, int size)
+int shadowOffset(int size)
 {
-    QImage image = paint::canvas(size, size);
-    {
-        QPainter p(&image);
-        icon.draw(p, size);
-    }
+    if (size >= 96)
+        return size / 48;
+    return size >= 32 ? 1 : 0;
+}
+
+namespace {
+
+QImage withIconShadow(const QImage &image, int size)
+{
     if (size >= 96)
         return paint::withShadow(image, size / 48, size / 48, 0.32);
     if (size >= 48)
@@ -940,6 +944,86 @@ QImage render(const Icon &icon, int size)
     if (size >= 32)
         return paint::withShadow(image, 1, 1, 0.28);
     return image;
+}
+
+} // namespace
+
+QImage render(const Icon &icon, int size)
+{
+    QImage image = paint::canvas(size, size);
+    {
+        QPainter p(&image);
+        icon.draw(p, size);
+    }
+    return withIconShadow(image, size);
+}
+
+void drawDocument(QPainter &p, int size, const Icon &program)
+{
+    const Grid g(size);
+    paint::prepare(p);
+    // The page, its folded corner and its lines of text, on whole pixels at 16.
+    const QRectF page = g.small() ? QRectF(2, 0, 12, 16) : g.r(2, 0.5, 12, 15);
+    const double fold = g.small() ? 4 : g.u(3.5);
+    const QPainterPath sheet = polygon({page.topLeft(), {page.right() - fold, page.top()},
+                                        {page.right(), page.top() + fold}, page.bottomRight(), page.bottomLeft()});
+    if (g.small()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(QRect(3, 1, 7, 14), pal::paper);
+        p.fillRect(QRect(10, 4, 3, 11), pal::paper);
+        vline(p, 2, 0, 16, pal::steel800);
+        hline(p, 2, 15, 12, pal::steel800);
+        hline(p, 2, 0, 8, pal::steel800);
+        vline(p, 13, 4, 12, pal::steel800);
+        vline(p, 9, 0, 4, pal::steel800);
+        hline(p, 9, 4, 4, pal::steel800);
+        dot(p, 10, 1, pal::steel800);
+        dot(p, 11, 2, pal::steel800);
+        dot(p, 12, 3, pal::steel800);
+        p.fillRect(QRect(10, 2, 1, 2), pal::paperShade);
+        dot(p, 11, 3, pal::paperShade);
+        hline(p, 4, 2, 4, pal::steel400);
+        hline(p, 4, 4, 3, pal::steel400);
+        p.setRenderHint(QPainter::Antialiasing, true);
+    } else {
+        framedPath(p, sheet, pal::steel800, paint::vertical(page, Qt::white, pal::paper), 1);
+        framedPath(p,
+                   polygon({{page.right() - fold, page.top()}, {page.right() - fold, page.top() + fold},
+                            {page.right(), page.top() + fold}}),
+                   pal::steel800, pal::paperShade, 1);
+        const double lengths[] = {5, 6.5, 4, 6};
+        for (int row = 0; row < 4; ++row) {
+            const double room = row == 0 ? 12 - 3.5 - 2.5 : 9;
+            hline(p, g.px(3.5), g.px(3 + 1.6 * row), std::max(1, g.px(std::min(lengths[row], room))), pal::steel400);
+        }
+    }
+    // The program's icon over the lower right part of the page.
+    const int badge = static_cast<int>(std::lround(size * 10.0 / 16));
+    p.save();
+    p.translate(size - badge, size - badge);
+    if (badge >= 16) {
+        program.draw(p, badge);
+    } else {
+        // Below its smallest drawing, the program's 16 pixel icon, reduced.
+        QImage small = paint::canvas(16, 16);
+        {
+            QPainter q(&small);
+            program.draw(q, 16);
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRectF(0, 0, badge, badge), small);
+    }
+    p.restore();
+}
+
+QImage renderDocument(const Icon &program, int size)
+{
+    QImage image = paint::canvas(size, size);
+    {
+        QPainter p(&image);
+        drawDocument(p, size, program);
+    }
+    return withIconShadow(image, size);
 }
 
 } // namespace icons

@@ -2,8 +2,9 @@
 //   velmora-artwork ARTWORK_DIR [--sheet FILE.png]
 //   velmora-artwork --hicolor THEME_DIR
 // (--sheet: also a contact sheet, FILE.png, and the icons enlarged, FILE-2.png.)
-// (--hicolor: only the desktop's icons of the launcher and of the modules started on their own, as
-// THEME_DIR/<size>x<size>/apps/velmora-kestrel[-<module>].png; the build makes them this way.)
+// (--hicolor: only the desktop's icons of the launcher, of the modules started on their own and of
+// the suite's file types, in every size of the hicolor theme and as SVG; the build makes them this
+// way.)
 // ARTWORK_DIR receives icons/<program>.ico and pictures/{banner,logo,separator}{,@2x}.png
 // and pictures/splash.ppm, pictures/splash@2x.jpg.
 // Every picture is drawn with QPainter from the code alone, so each run writes the same bytes;
@@ -14,6 +15,7 @@
 #include "Icons.h"
 #include "Painting.h"
 #include "Pictures.h"
+#include "SvgCanvas.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -76,31 +79,75 @@ bool writeIfChanged(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-// The icons a desktop menu shows, named as the suite's desktop entries are.
+QByteArray svgBytes(void (*draw)(QPainter &, int, const icons::Icon &), const icons::Icon &icon)
+{
+    svg::Canvas canvas(icons::scalableSize, icons::shadowOffset(icons::scalableSize));
+    {
+        QPainter p(&canvas);
+        draw(p, icons::scalableSize, icon);
+    }
+    return canvas.document();
+}
+
+void drawProgram(QPainter &p, int size, const icons::Icon &icon) { icon.draw(p, size); }
+
+// The icons a desktop shows for the suite's programs and file types, named as the desktop entries
+// and the file types are: THEME_DIR/<size>x<size>/{apps,mimetypes}/<name>.png for every size of the
+// theme, and THEME_DIR/scalable/{apps,mimetypes}/<name>.svg drawn from the same code.
 bool writeThemeIcons(const QString &themeDir)
 {
-    static const int sizes[] = {16, 32, 48, 64, 128, 256};
-    bool ok = true;
-    for (const icons::Icon &icon : icons::all()) {
+    const QStringList modules{QStringLiteral("Ledgerly"), QStringLiteral("CoverSmith"), QStringLiteral("FolderLens"),
+                              QStringLiteral("CipherPad"), QStringLiteral("SweepSys"), QStringLiteral("MemGauge"),
+                              QStringLiteral("DriveOpen"), QStringLiteral("KeyFeeder")};
+    // The file types (packaging/velmora-kestrel.xml) and the program that opens each.
+    const struct {
+        const char *name;
+        const char *program;
+    } fileTypes[] = {{"application-x-velmora-account-book", "Ledgerly"},
+                     {"application-x-velmora-jacket", "CoverSmith"},
+                     {"application-x-velmora-ciphered", "CipherPad"}};
+
+    struct Entry {
+        QString context;
         QString name;
+        const icons::Icon *icon;
+        bool document;
+    };
+    QList<Entry> entries;
+    for (const icons::Icon &icon : icons::all()) {
         if (icon.name == QLatin1String("Velmora Kestrel"))
-            name = QStringLiteral("velmora-kestrel");
-        else if (QStringList{QStringLiteral("Ledgerly"), QStringLiteral("CoverSmith"), QStringLiteral("FolderLens"),
-                             QStringLiteral("CipherPad"), QStringLiteral("SweepSys"), QStringLiteral("MemGauge"),
-                             QStringLiteral("DriveOpen"), QStringLiteral("KeyFeeder")}
-                     .contains(icon.name))
-            name = QStringLiteral("velmora-kestrel-") + icon.name.toLower();
-        else
-            continue;
-        for (int size : sizes) {
-            const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeDir).arg(size);
+            entries.append({QStringLiteral("apps"), QStringLiteral("velmora-kestrel"), &icon, false});
+        else if (modules.contains(icon.name))
+            entries.append({QStringLiteral("apps"), QStringLiteral("velmora-kestrel-") + icon.name.toLower(), &icon, false});
+        for (const auto &type : fileTypes)
+            if (icon.name == QLatin1String(type.program))
+                entries.append({QStringLiteral("mimetypes"), QLatin1String(type.name), &icon, true});
+    }
+    if (entries.size() != 1 + modules.size() + int(std::size(fileTypes))) {
+        std::fprintf(stderr, "velmora-artwork: an icon of the desktop has no drawing\n");
+        return false;
+    }
+
+    bool ok = true;
+    for (const Entry &entry : entries) {
+        QStringList folders;
+        for (int size : icons::themeSizes)
+            folders.append(QStringLiteral("%1x%1").arg(size));
+        folders.append(QStringLiteral("scalable"));
+        for (const QString &sizeFolder : folders) {
+            const QString folder = QStringLiteral("%1/%2/%3").arg(themeDir, sizeFolder, entry.context);
             if (!QDir().mkpath(folder)) {
                 std::fprintf(stderr, "velmora-artwork: cannot create %s\n", qPrintable(folder));
                 return false;
             }
-            ok &= writeIfChanged(folder + QLatin1Char('/') + name + QStringLiteral(".png"),
-                                 pngBytes(icons::render(icon, size)));
         }
+        for (int size : icons::themeSizes) {
+            const QString file = QStringLiteral("%1/%2x%2/%3/%4.png").arg(themeDir).arg(size).arg(entry.context, entry.name);
+            ok &= writeIfChanged(file, pngBytes(entry.document ? icons::renderDocument(*entry.icon, size)
+                                                               : icons::render(*entry.icon, size)));
+        }
+        const QString file = QStringLiteral("%1/scalable/%2/%3.svg").arg(themeDir, entry.context, entry.name);
+        ok &= writeIfChanged(file, svgBytes(entry.document ? icons::drawDocument : drawProgram, *entry.icon));
     }
     return ok;
 }

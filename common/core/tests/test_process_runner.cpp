@@ -243,3 +243,38 @@ TEST_F(ProcessRunnerTest, FailingProgramStillCountsAsStarted)
 }
 
 } // namespace
+
+// An opener's verdict decides: success or failure when it ends within its time, "started" when it
+// still runs then (it runs what it opened in front); it gets its arguments untouched.
+TEST_F(ProcessRunnerTest, AnOpenersVerdictDecides)
+{
+    const struct
+    {
+        const char *what;
+        QString script; // the lines before the recorder's own
+        bool opened;
+    } cases[] = {
+        {"ends with success", "", true},
+        {"finds nothing to open with", "echo 'xdg-open: no method available' >&2; exit 3\n", false},
+        {"killed", "kill -9 $$\n", false},
+        {"runs what it opened in front", "printf '%s\\n' \"$@\" > '" + m_dir + "/front'; sleep 5\n", true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString marker = QStringLiteral("opener%1").arg(++n);
+        // The recorder's line comes after the script, so only an opener that gets there writes it.
+        const QString opener = recorder("bin " + marker + "/xdg-open", marker, c.script);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(RunOpener(opener, {"/home/marie dupont/$(x)", "é"}), c.opened);
+        if (QString(c.what).startsWith("runs")) {
+            EXPECT_GE(elapsed.elapsed(), OpenerVerdictMs);
+        }
+        if (c.opened && c.script.isEmpty()) {
+            EXPECT_EQ(recorded(marker), QStringList({"/home/marie dupont/$(x)", "é"}));
+        }
+    }
+    EXPECT_FALSE(RunOpener(m_dir + "/absent/xdg-open", {}));
+    EXPECT_FALSE(RunOpener(QStringLiteral("xdg-open"), {})) << "a bare name is never looked up";
+}

@@ -3,8 +3,10 @@
 #include "EnterPressesButtons.h"
 #include "FileDialogs.h"
 #include "FileFixtures.h"
+#include "InterfaceScale.h"
 #include "MessageBoxes.h"
 #include "SuiteApplication.h"
+#include "SuiteFont.h"
 #include "SuiteIdentity.h"
 #include "SuiteStyle.h"
 #include "SuiteWidgets.h"
@@ -167,6 +169,79 @@ TEST(FileDialogs, RealDialogsOpenOnTheRequestAndAnswerIt)
         ASSERT_EQ(answer.has_value(), c.answer.has_value());
         if (answer)
             EXPECT_EQ(*answer, *c.answer);
+    }
+}
+
+// The interface scale follows the desktop's font, never shrinks a window, and keeps the largest
+// window inside the screen's free area.
+TEST(InterfaceScale, FollowsTheDesktopFontWithinTheScreen)
+{
+    const QSize wide(3840, 2100);
+    const QSize small(1366, 736);
+    struct Case
+    {
+        const char *name;
+        std::optional<double> points;
+        QSize area;
+        double expected;
+    };
+    const double smallCap = (736.0 - WindowFrameHeight) * TwipsPerPixel / LargestWindowHeightTwips;
+    for (const Case &c : {Case{"no desktop font", std::nullopt, wide, 1.0},
+                          Case{"designed size", 8.25, wide, 1.0},
+                          Case{"smaller font", 7.0, wide, 1.0},
+                          Case{"zero size", 0.0, wide, 1.0},
+                          Case{"11 pt", 11.0, wide, 11 / 8.25},
+                          Case{"16 pt", 16.0, wide, 16 / 8.25},
+                          Case{"16 pt, unknown screen", 16.0, QSize(), 16 / 8.25},
+                          Case{"16 pt on 1366x768", 16.0, small, smallCap},
+                          Case{"11 pt on 1366x768", 11.0, small, 11 / 8.25},
+                          Case{"16 pt on a tiny screen", 16.0, QSize(640, 480), 1.0}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(scaleForDesktopFont(c.points, c.area), c.expected);
+    }
+    // The largest window at the capped scale, with its frame, fits 1366 x 768 with a panel.
+    const double scale = scaleForDesktopFont(16.0, small);
+    EXPECT_LE(std::lround(LargestWindowHeightTwips * scale / TwipsPerPixel) + WindowFrameHeight, 736);
+    EXPECT_LE(std::lround(LargestWindowWidthTwips * scale / TwipsPerPixel) + WindowFrameWidth, 1366);
+}
+
+// The offscreen platform configures no font: the designed geometry and font stand; a set scale
+// moves every twips measure and the suite font together.
+TEST(InterfaceScale, TwipsAndFontFollowTheScale)
+{
+    EXPECT_EQ(desktopFontPoints(), std::nullopt);
+    applyDesktopFontScale();
+    EXPECT_EQ(interfaceScale(), 1.0);
+    EXPECT_EQ(twips(1440), 96);
+    EXPECT_DOUBLE_EQ(suiteFont().pointSizeF(), 8.25);
+    setInterfaceScale(16 / 8.25);
+    EXPECT_EQ(twips(1440), 186);
+    EXPECT_EQ(twipsRect(120, 240, 1215, 345), QRect(16, 31, 157, 45));
+    EXPECT_DOUBLE_EQ(suiteFont().pointSizeF(), 16.0);
+    EXPECT_EQ(suiteFont().family(), "Liberation Sans");
+    EXPECT_NEAR(pixelsToTwips(twips(9000)), 9000, 8);
+    setInterfaceScale(0.5);
+    EXPECT_EQ(interfaceScale(), 1.0) << "never below the designed size";
+    setInterfaceScale(1.0);
+}
+
+// Pictures shown larger than designed, on a dense screen or at a large desktop font, come from their
+// versions drawn at twice the size.
+TEST(InterfaceScale, LargerPicturesFromTheirDoubleSizeVersions)
+{
+    struct Case
+    {
+        const char *resource;
+        double density;
+        const char *expected;
+    };
+    for (const Case &c : {Case{":/velmora/pictures/banner.png", 1.0, ":/velmora/pictures/banner.png"},
+                          Case{":/velmora/pictures/banner.png", 1.25, ":/velmora/pictures/banner@2x.png"},
+                          Case{":/velmora/pictures/logo.png", 2.0, ":/velmora/pictures/logo@2x.png"},
+                          Case{":/velmora/pictures/splash.ppm", 1.5, ":/velmora/pictures/splash.ppm"},
+                          Case{":/velmora/pictures/none.png", 2.0, ":/velmora/pictures/none.png"}}) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(sharpestPicture(c.resource, c.density), c.expected);
     }
 }
 

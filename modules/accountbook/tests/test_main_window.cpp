@@ -584,25 +584,32 @@ TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
 
 TEST_F(WindowTest, EveryCaptionShowsWhole)
 {
-    enter(true, "03/01/2005", "1500", "Salaire de janvier");
-    enter(false, "05/01/2005", "450,5", "Loyer \"janvier\"");
-    enter(false, "10/01/2005", "20,25", "");
-    QApplication::processEvents();
-    EXPECT_EQ(velmora::test::captionsCutOff(window.get()), QStringList());
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(window.get()), QStringList());
-    velmora::test::saveScreenshot(window.get(), "Ledgerly_MainWindow");
-
-    AdditionWindow addition(*window);
-    WithdrawalWindow withdrawal(*window);
-    for (OperationWindow *dialog :
-         {static_cast<OperationWindow *>(&addition), static_cast<OperationWindow *>(&withdrawal)}) {
-        SCOPED_TRACE(dialog->objectName().toStdString());
-        dialog->show();
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        window = makeWindow();
+        enter(true, "03/01/2005", "1500", "Salaire de janvier");
+        enter(false, "05/01/2005", "450,5", "Loyer \"janvier\"");
+        enter(false, "10/01/2005", "20,25", "");
         QApplication::processEvents();
-        EXPECT_EQ(velmora::test::captionsCutOff(dialog), QStringList());
-        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(dialog), QStringList());
-        velmora::test::saveScreenshot(dialog, "Ledgerly_" + dialog->objectName());
-        dialog->close();
+        EXPECT_EQ(velmora::test::captionsCutOff(window.get()), QStringList());
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(window.get()), QStringList());
+        velmora::test::saveScreenshot(window.get(), velmora::test::screenshotName("Ledgerly_MainWindow", font));
+
+        AdditionWindow addition(*window);
+        WithdrawalWindow withdrawal(*window);
+        for (OperationWindow *dialog :
+             {static_cast<OperationWindow *>(&addition), static_cast<OperationWindow *>(&withdrawal)}) {
+            SCOPED_TRACE(dialog->objectName().toStdString());
+            dialog->show();
+            QApplication::processEvents();
+            EXPECT_EQ(velmora::test::captionsCutOff(dialog), QStringList());
+            EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(dialog), QStringList());
+            velmora::test::saveScreenshot(dialog, velmora::test::screenshotName("Ledgerly_" + dialog->objectName(), font));
+            EXPECT_EQ(velmora::test::windowNotFitting(dialog, font.screen), QString());
+            dialog->close();
+        }
+        EXPECT_EQ(velmora::test::windowNotFitting(window.get(), font.screen), QString());
     }
 }
 

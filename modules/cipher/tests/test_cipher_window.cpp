@@ -638,29 +638,46 @@ TEST_F(CipherWindowTest, DisplayShowsBytesAsWindowsCharacters)
     }
 }
 
-TEST_F(CipherWindowTest, WhatAUserSees)
+// The window and its display box at every desktop font size: every caption whole.
+TEST(CipherWindowLook, WhatAUserSees)
 {
-    choose(folder.write("Lettre à Élodie.txt", "x"), folder.file("Lettre à Élodie.cfd"));
-    window.tIn()->setPlainText("Rendez-vous à la gare à midi.");
-    window.tKey()->setText("clé");
-    window.pbProgressBar()->setValue(35);
-    QTest::qWait(20);
-    velmora::test::saveScreenshot(&window, "cipher-window");
-    EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty())
-        << velmora::test::captionsCutOff(&window).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
+    ScratchFolder folder = ScratchFolder::forCurrentTest();
+    const QString source = folder.write("Lettre à Élodie.txt", "x");
+    const QString shown = folder.write("grand.cfd", QByteArray("Caf\xE9 cr\xE8me \x80\r\n").repeated(400));
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        ScriptedMessageBoxes messages;
+        ScriptedFileDialogs dialogs;
+        Fenetre window({messages, dialogs});
+        window.show();
+        dialogs.answers = {source};
+        window.button("bSelectSourceFile")->click();
+        dialogs.answers = {folder.file("Lettre à Élodie.cfd")};
+        window.button("bSelectDestinationFile")->click();
+        window.tIn()->setPlainText("Rendez-vous à la gare à midi.");
+        window.tKey()->setText("clé");
+        window.pbProgressBar()->setValue(35);
+        QTest::qWait(20);
+        velmora::test::saveScreenshot(&window, velmora::test::screenshotName("cipher-window", font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty())
+            << velmora::test::captionsCutOff(&window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
+        EXPECT_EQ(velmora::test::windowNotFitting(&window, font.screen), QString());
 
-    DisplayDialogBox box(&window);
-    box.load(folder.write("grand.cfd", QByteArray("Caf\xE9 cr\xE8me \x80\r\n").repeated(400)), 4096);
-    box.show();
-    QTest::qWait(20);
-    velmora::test::saveScreenshot(&box, "cipher-display");
-    EXPECT_TRUE(velmora::test::captionsCutOff(&box).isEmpty())
-        << velmora::test::captionsCutOff(&box).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&box), QStringList());
-    box.bClose()->click();
-    EXPECT_FALSE(box.isVisible());
-    EXPECT_EQ(box.result(), QDialog::Accepted);
+        DisplayDialogBox box(&window);
+        box.load(shown, 4096);
+        box.show();
+        QTest::qWait(20);
+        velmora::test::saveScreenshot(&box, velmora::test::screenshotName("cipher-display", font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&box).isEmpty())
+            << velmora::test::captionsCutOff(&box).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&box), QStringList());
+        EXPECT_EQ(velmora::test::windowNotFitting(&box, font.screen), QString());
+        box.bClose()->click();
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_EQ(box.result(), QDialog::Accepted);
+    }
 }
 
 } // namespace

@@ -513,41 +513,46 @@ struct WindowFixture
 
 TEST(CleanerWindow, DesignedStateAndCaptions)
 {
-    WindowFixture f;
-    Fenetre &w = f.window;
-    w.show();
-    EXPECT_EQ(w.windowTitle(), "SweepSys");
-    EXPECT_EQ(w.size(), twipsSize(6225, 3720));
-    struct Box
-    {
-        QCheckBox *box;
-        const char *name;
-        const char *caption;
-    };
-    for (const Box &b : {Box{w.check1(), "Check1", "&Effacer la liste des documents utilisés récemment"},
-                         Box{w.check2(), "Check2", "&Vider le dossier temporaire de Windows"},
-                         Box{w.check3(), "Check3", "&Vider la corbeille"}}) {
-        SCOPED_TRACE(b.name);
-        EXPECT_EQ(b.box->objectName(), b.name);
-        EXPECT_EQ(b.box->text(), b.caption);
-        EXPECT_TRUE(b.box->isChecked());
-    }
-    EXPECT_EQ(w.command1()->text(), "&Nettoyer le système...");
-    EXPECT_EQ(w.command2()->text(), "&Fermer");
-    EXPECT_EQ(w.command1()->geometry(), twipsRect(2400, 3240, 2430, 345));
-    EXPECT_EQ(w.label1()->geometry(), twipsRect(105, 2280, 6015, 735));
-    EXPECT_NE(w.label1()->frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(w.statusText(), statusAtStart());
-    EXPECT_EQ(w.findChild<QWidget *>("Image1")->toolTip(), "Velmora Kestrel (https://www.velmora.example/kestrel/)");
-    EXPECT_EQ(w.focusWidget(), w.command1()) << "first in the tab order";
-    EXPECT_EQ(w.command1()->nextInFocusChain(), w.command2());
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        WindowFixture f;
+        Fenetre &w = f.window;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "SweepSys");
+        EXPECT_EQ(w.size(), twipsSize(6225, 3720));
+        struct Box
+        {
+            QCheckBox *box;
+            const char *name;
+            const char *caption;
+        };
+        for (const Box &b : {Box{w.check1(), "Check1", "&Effacer la liste des documents utilisés récemment"},
+                             Box{w.check2(), "Check2", "&Vider le dossier temporaire de Windows"},
+                             Box{w.check3(), "Check3", "&Vider la corbeille"}}) {
+            SCOPED_TRACE(b.name);
+            EXPECT_EQ(b.box->objectName(), b.name);
+            EXPECT_EQ(b.box->text(), b.caption);
+            EXPECT_TRUE(b.box->isChecked());
+        }
+        EXPECT_EQ(w.command1()->text(), "&Nettoyer le système...");
+        EXPECT_EQ(w.command2()->text(), "&Fermer");
+        EXPECT_EQ(w.command1()->geometry(), twipsRect(2400, 3240, 2430, 345));
+        EXPECT_EQ(w.label1()->geometry(), twipsRect(105, 2280, 6015, 735));
+        EXPECT_NE(w.label1()->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(w.statusText(), statusAtStart());
+        EXPECT_EQ(w.findChild<QWidget *>("Image1")->toolTip(), "Velmora Kestrel (https://www.velmora.example/kestrel/)");
+        EXPECT_EQ(w.focusWidget(), w.command1()) << "first in the tab order";
+        EXPECT_EQ(w.command1()->nextInFocusChain(), w.command2());
 
-    velmora::test::saveScreenshot(&w, QStringLiteral("sweepsys"));
-    EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w), QStringList());
-    f.window.Command1_Click();
-    velmora::test::saveScreenshot(&w, QStringLiteral("sweepsys-done"));
-    EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
+        velmora::test::saveScreenshot(&w, velmora::test::screenshotName(QStringLiteral("sweepsys"), font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w), QStringList());
+        f.window.Command1_Click();
+        velmora::test::saveScreenshot(&w, velmora::test::screenshotName(QStringLiteral("sweepsys-done"), font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::windowNotFitting(&w, font.screen), QString());
+    }
 }
 
 TEST(CleanerWindow, RunShowsTheRunningTextDuringEachOperationAndEndsWithTermine)

@@ -371,14 +371,19 @@ TEST(DriveOpenWindow, DropDownReadsTheDrivesAgainAndKeepsTheChoice)
 
 TEST(DriveOpenWindow, RenderedWithEveryCaptionWhole)
 {
-    WindowFixture f;
-    Fenetre window({f.drives, f.starter}, "/media/marie/CLÉ USB", "");
-    window.show();
-    QTest::qWait(20);
-    velmora::test::saveScreenshot(&window, "driveopen");
-    EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty())
-        << velmora::test::captionsCutOff(&window).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        WindowFixture f;
+        Fenetre window({f.drives, f.starter}, "/media/marie/CLÉ USB", "");
+        window.show();
+        QTest::qWait(20);
+        velmora::test::saveScreenshot(&window, velmora::test::screenshotName("driveopen", font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty())
+            << velmora::test::captionsCutOff(&window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&window), QStringList());
+        EXPECT_EQ(velmora::test::windowNotFitting(&window, font.screen), QString());
+    }
 }
 
 } // namespace

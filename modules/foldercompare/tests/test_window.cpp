@@ -104,6 +104,30 @@ protected:
 
 } // namespace
 
+// The columns of a list that cut their header (word-wrapped on the header's lines) or a date with
+// its time, or that reach past the list's visible width, each as "column: what".
+QStringList columnsCuttingTheirTexts(QTableView *list)
+{
+    QStringList cut;
+    const QHeaderView *header = list->horizontalHeader();
+    const QFontMetrics headerMetrics(header->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < 3; ++column) {
+        const QString caption = list->model()->headerData(column, Qt::Horizontal).toString();
+        const QRect room(0, 0, header->sectionSize(column) - 2 * margin, header->height() - 2 * margin);
+        const QRect needed = headerMetrics.boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap, caption);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            cut.append(QStringLiteral("%1: header %2").arg(column).arg(caption));
+    }
+    const QString date = QStringLiteral("28/12/2028 20:48:58");
+    if (QFontMetrics(list->font()).horizontalAdvance(date) + 4 > header->sectionSize(2))
+        cut.append(QStringLiteral("2: ") + date);
+    const int visible = list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (header->length() > visible)
+        cut.append(QStringLiteral("all: %1 px in %2").arg(header->length()).arg(visible));
+    return cut;
+}
+
 TEST_F(FolderLensWindow, DesignedLayoutCaptionsAndKeyboardOrder)
 {
     auto w = open(root + "/un");
@@ -161,10 +185,8 @@ TEST_F(FolderLensWindow, DesignedLayoutCaptionsAndKeyboardOrder)
         }
     }
 
-    const QHeaderView *header = w->side(1).listView->horizontalHeader();
-    EXPECT_EQ(header->sectionSize(0), twips(2167.5));
-    EXPECT_EQ(header->sectionSize(1), twips(722.5));
-    EXPECT_EQ(header->sectionSize(2), twips(1445));
+    EXPECT_EQ(columnsCuttingTheirTexts(w->side(1).listView), QStringList());
+    EXPECT_EQ(columnsCuttingTheirTexts(w->side(2).listView), QStringList());
 
     // Keyboard order, from the focus it starts with.
     w->activateWindow();
@@ -202,23 +224,31 @@ TEST_F(FolderLensWindow, TabLeavesAListHoldingEntries)
 
 TEST_F(FolderLensWindow, WhatAUserSees)
 {
-    makeFile(root + "/un/un nom de fichier assez long pour la colonne.txt", 20480, at(2005, 3, 2, 18, 40, 11));
-    auto w = open(root + "/un");
-    w->bCreateList_Click(1);
-    bool shot = false;
-    w->yieldToEvents = [&] {
-        if (shot)
-            return;
-        shot = true;
-        velmora::test::saveScreenshot(w.get(), "folderlens-building");
-        EXPECT_TRUE(velmora::test::captionsCutOff(w.get()).isEmpty());
-    };
-    w->bCreateList_Click(2);
-    EXPECT_TRUE(shot);
-    const QString path = velmora::test::saveScreenshot(w.get(), "folderlens");
-    EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_TRUE(velmora::test::captionsCutOff(w.get()).isEmpty()) << velmora::test::captionsCutOff(w.get()).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(w.get()), QStringList());
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        makeFile(root + "/un/un nom de fichier assez long pour la colonne.txt", 20480, at(2005, 3, 2, 18, 40, 11));
+        auto w = open(root + "/un");
+        w->bCreateList_Click(1);
+        bool shot = false;
+        w->yieldToEvents = [&] {
+            if (shot)
+                return;
+            shot = true;
+            velmora::test::saveScreenshot(w.get(), velmora::test::screenshotName("folderlens-building", font));
+            EXPECT_TRUE(velmora::test::captionsCutOff(w.get()).isEmpty());
+        };
+        w->bCreateList_Click(2);
+        EXPECT_TRUE(shot);
+        const QString path = velmora::test::saveScreenshot(w.get(), velmora::test::screenshotName("folderlens", font));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(velmora::test::captionsCutOff(w.get()).isEmpty()) << velmora::test::captionsCutOff(w.get()).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(w.get()), QStringList());
+        EXPECT_EQ(columnsCuttingTheirTexts(w->side(1).listView), QStringList());
+        EXPECT_EQ(w->side(1).model->data(w->side(1).model->index(2, 0), Qt::ToolTipRole).toString(),
+                  "un nom de fichier assez long pour la colonne.txt");
+        EXPECT_EQ(velmora::test::windowNotFitting(w.get(), font.screen), QString());
+    }
 }
 
 TEST_F(FolderLensWindow, StartsInTheWorkingFolderAndFolderChangesRereadTheNames)

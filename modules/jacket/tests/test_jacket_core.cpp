@@ -111,13 +111,23 @@ TEST(FilmFile, NineLinesByteForByteAgainstTheReferenceFiles)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Le voyage  retour.film"}));
 }
 
+// The same jacket with the line ends of this system's editors (LF), and with all three kinds mixed:
+// read alike, and written back with CR LF, byte for byte the reference file.
 TEST(FilmFile, ReadBackGivesTheFieldsWithQuestionMarksForWhatTheCodePageLacks)
 {
-    JacketRecord read;
-    EXPECT_EQ(ReadJacketFile(fixture("reference.film"), read), 9);
     JacketRecord expected = referenceRecord();
     expected.summary = "Un été à Paris… « l’œuvre » — 5 € ?? ?";
-    EXPECT_EQ(read, expected);
+    const QString folder = freshFolder("jacket-core", "relu");
+    for (const char *name : {"reference.film", "reference-lf.film", "reference-mixed.film"}) {
+        SCOPED_TRACE(name);
+        JacketRecord read;
+        EXPECT_EQ(ReadJacketFile(fixture(name), read), 9);
+        EXPECT_EQ(read, expected);
+        ASSERT_TRUE(writeFilmFile(folder + "/Le voyage  retour.film", read));
+        EXPECT_EQ(readFile(folder + "/Le voyage  retour.film"), readFile(fixture("reference.film")));
+    }
+    EXPECT_NE(readFile(fixture("reference-lf.film")), readFile(fixture("reference.film")));
+    EXPECT_FALSE(readFile(fixture("reference-lf.film")).contains('\r'));
 }
 
 TEST(FilmFile, AShortFileFillsWhatItHasAndLeavesTheRest)
@@ -127,9 +137,9 @@ TEST(FilmFile, AShortFileFillsWhatItHasAndLeavesTheRest)
     EXPECT_EQ(ReadJacketFile(fixture("five-lines.film"), read), 5);
     EXPECT_EQ(read.title, "Été 85");
     EXPECT_EQ(read.directors, "François Ozanne"); // ended by a lone CR
-    EXPECT_EQ(read.year, "1985");
-    EXPECT_EQ(read.nationalities, "Français\nBelge"); // a lone LF belongs to its line
-    EXPECT_EQ(read.genres, "Drame");                  // ended by the end of the file
+    EXPECT_EQ(read.year, "1985");                 // ended by a lone LF
+    EXPECT_EQ(read.nationalities, "Français/Belge");
+    EXPECT_EQ(read.genres, "Drame"); // ended by the end of the file
     EXPECT_EQ(read.duration, "");
     EXPECT_EQ(read.summary, "déjà là");
 
@@ -153,7 +163,12 @@ TEST(FilmFile, LineEnds)
         {"CR LF at the end", "a\r\n", 1, {"a"}},
         {"lone CR at the end", "a\r", 1, {"a"}},
         {"CR then CR LF", "a\r\r\nb", 3, {"a", "", "b"}},
-        {"LF then CR", "a\n\rb", 2, {"a\n", "b"}},
+        {"LF then CR", "a\n\rb", 3, {"a", "", "b"}},
+        {"lone LF", "a\nb", 2, {"a", "b"}},
+        {"LF at the end", "a\n", 1, {"a"}},
+        {"LF LF", "a\n\nb", 3, {"a", "", "b"}},
+        {"CR LF then LF", "a\r\n\nb", 3, {"a", "", "b"}},
+        {"nine LF lines and more", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", 9, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {"empty lines", "\r\n\r\nc\r\n", 3, {"", "", "c"}},
         {"lines after the ninth", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n", 9,
          {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
@@ -421,6 +436,25 @@ TEST(FitPicture, TheBoxKeepsThePictureProportions)
         EXPECT_DOUBLE_EQ(box.width(), c.box.width());
         EXPECT_DOUBLE_EQ(box.height(), c.box.height());
     }
+}
+
+// On a dense screen or at a large desktop font the placeholder is drawn with as many pixels as it
+// is shown with, at its designed size in pixels of the design.
+TEST(CoverPictureTest, PlaceholderDrawnAtTheDensityItIsShownAt)
+{
+    for (const double density : {1.0, 1.5, 2.0, 3.88}) {
+        SCOPED_TRACE(density);
+        const QImage picture = CoverPicture::placeholder(density);
+        EXPECT_EQ(picture.size(), QSize(int(std::lround(110 * density)), int(std::lround(150 * density))));
+        EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), density);
+        EXPECT_EQ(QColor(picture.pixel(2, 2)), QColor(Qt::black));
+        // The gold words are drawn across the middle row.
+        int gold = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            gold += picture.pixelColor(x, picture.height() / 2).red() > 0x80 ? 1 : 0;
+        EXPECT_GT(gold, 0);
+    }
+    EXPECT_EQ(CoverPicture::placeholder(0.5).size(), QSize(110, 150)) << "never fewer pixels than designed";
 }
 
 } // namespace

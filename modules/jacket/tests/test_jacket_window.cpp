@@ -268,7 +268,7 @@ TEST_F(JacketWindow, OpeningState)
 
     const QImage &shown = w.window.imageBox()->picture();
     EXPECT_EQ(shown.size(), QSize(110, 150));
-    EXPECT_EQ(shown, CoverPicture::placeholder());
+    EXPECT_EQ(shown, CoverPicture::placeholder(interfaceScale() * w.window.devicePixelRatioF()));
     EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(Qt::black));
     const QSizeF box = FitPicture({110, 150});
     EXPECT_EQ(w.window.imageBox()->size(), QSize(twips(box.width()), twips(box.height())));
@@ -463,7 +463,7 @@ TEST_F(JacketWindow, OpensAJacketAndRewritesItInPlaceAfterItsTitleChanged)
     EXPECT_EQ(w.line("tbTitle")->text(), "");
     EXPECT_EQ(w.summary()->toPlainText(), "");
     EXPECT_EQ(w.list("cbGenres")->currentText(), "");
-    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
+    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder(interfaceScale() * w.window.devicePixelRatioF()));
     EXPECT_FALSE(w.window.state().IsOpenedJacket);
     EXPECT_FALSE(w.button("bCreateJacket")->isEnabled());
     EXPECT_EQ(w.window.destinationFolder(), folder);
@@ -484,7 +484,7 @@ TEST_F(JacketWindow, OpeningAShortFileOrOneWithoutPictureOrCancelling)
     EXPECT_EQ(w.list("cbGenres")->currentText(), "Drame");
     EXPECT_EQ(w.line("tbDuration")->text(), "");
     EXPECT_TRUE(w.messages.shown.isEmpty());
-    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
+    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder(interfaceScale() * w.window.devicePixelRatioF()));
     EXPECT_TRUE(w.window.state().IsOpenedJacket);
 
     // Cancelled: the fields and the state stay, the box shows the placeholder.
@@ -496,26 +496,28 @@ TEST_F(JacketWindow, OpeningAShortFileOrOneWithoutPictureOrCancelling)
     EXPECT_EQ(w.line("tbTitle")->text(), "Court");
     EXPECT_TRUE(w.window.state().IsOpenedJacket);
     EXPECT_EQ(w.window.state().ChosenPicture, chosen);
-    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder());
+    EXPECT_EQ(w.window.imageBox()->picture(), CoverPicture::placeholder(interfaceScale() * w.window.devicePixelRatioF()));
 }
 
-// What the file holds goes back into it unchanged, a lone LF inside a one-line field included.
-TEST_F(JacketWindow, AnOpenedJacketIsWrittenBackAsItWasRead)
+// A jacket written by an editor of this system (LF line ends, some CR LF left) opens with each line
+// in its field and is written back with CR LF.
+TEST_F(JacketWindow, AnOpenedJacketWithLfLineEndsIsWrittenBackWithCrLf)
 {
     const QString folder = work + "/jaquettes/Brut/";
-    const QByteArray film = "Brut\r\nA\nB\r\n1999\r\nFran\xE7" "ais\nBelge\r\nDrame\nPolicier\r\n1H30\r\n"
-                            "X ;Y\nZ\r\nR\xE9sum\xE9\r\nD\nE\r\n";
-    writeFile(folder + "Brut.film", film);
+    writeFile(folder + "Brut.film", "Brut\nA/B\n1999\r\nFran\xE7" "ais/Belge\nDrame\n1H30\nX ;Y ;Z\nR\xE9sum\xE9\nD\n");
     Window w;
     w.showActive();
     w.dialogs.answers = {folder + "Brut.film"};
     w.window.openJacket();
-    EXPECT_EQ(w.line("tbDirectors")->text(), "A\nB");
-    EXPECT_EQ(w.list("cbNationalities")->currentText(), "Français\nBelge");
+    EXPECT_EQ(w.line("tbTitle")->text(), "Brut");
+    EXPECT_EQ(w.line("tbDirectors")->text(), "A/B");
+    EXPECT_EQ(w.list("cbNationalities")->currentText(), "Français/Belge");
+    EXPECT_EQ(w.line("tbDistributor")->text(), "D");
     w.create();
     ASSERT_EQ(w.messages.shown.size(), 1);
     EXPECT_EQ(w.messages.shown[0].text, SuccessMessage);
-    EXPECT_EQ(readFile(folder + "Brut.film"), film);
+    EXPECT_EQ(readFile(folder + "Brut.film"),
+              QByteArray("Brut\r\nA/B\r\n1999\r\nFran\xE7" "ais/Belge\r\nDrame\r\n1H30\r\nX ;Y ;Z\r\nR\xE9sum\xE9\r\nD\r\n"));
 }
 
 // The opened jacket's own picture chosen again through a link: that very file, left whole.
@@ -720,25 +722,67 @@ TEST_F(JacketWindow, TheDestinationOpensInTheFileManagerAsOneArgument)
     EXPECT_FALSE(desktop.openAddress("javascript:alert(1)"));
 }
 
+// Through the real openers: with none on PATH, or an xdg-open that finds no program, the destination
+// and both web links say that nothing opened; an xdg-open that opens leaves nothing to say.
+TEST_F(JacketWindow, WhatNothingOpensIsSaid)
+{
+    using Opener = test::OpenerOnPath;
+    for (const Opener::Kind kind : {Opener::None, Opener::Failing, Opener::Opening}) {
+        SCOPED_TRACE(Opener::name(kind));
+        const Opener opener(work + "/bin", kind);
+        test::ScriptedMessageBoxes messages;
+        test::ScriptedFileDialogs dialogs;
+        SystemDesktopServices desktop;
+        MainWindow window({messages, dialogs, desktop});
+        window.show();
+        auto *link = window.findChild<QLabel *>("lMovieCoversLink");
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(window.findChild<QPushButton *>("bOpenDestDir"), Qt::LeftButton);
+        QTest::mouseClick(link, Qt::LeftButton);
+        window.action("miEncyFilmWebSite")->trigger();
+        if (kind == Opener::Opening) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
+        const QStringList expected = {
+            "Impossible d'ouvrir le répertoire de destination dans le gestionnaire de fichiers.",
+            "Impossible d'ouvrir l'adresse \"https://moviecovers.example/\" dans le navigateur Web.",
+            "Impossible d'ouvrir l'adresse \"https://www.encyfilm.example/jaquettes.html\" dans le navigateur Web.",
+        };
+        ASSERT_EQ(messages.shown.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(messages.shown[i].text, expected[i]);
+            EXPECT_EQ(messages.shown[i].caption, "CoverSmith");
+            EXPECT_EQ(messages.shown[i].icon, MessageIcon::Error);
+            EXPECT_EQ(messages.shown[i].buttons, MessageButtons::Ok);
+        }
+    }
+}
+
 TEST_F(JacketWindow, RenderedWithEveryCaptionWhole)
 {
-    Window w;
-    w.showActive();
-    QTest::qWait(20);
-    test::saveScreenshot(&w.window, "coversmith");
-    EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w.window), QStringList());
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        Window w;
+        w.showActive();
+        QTest::qWait(20);
+        test::saveScreenshot(&w.window, velmora::test::screenshotName("coversmith", font));
+        EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w.window), QStringList());
 
-    const QString folder = work + "/jaquettes/Le fabuleux destin/";
-    writeFile(folder + "Le fabuleux destin.film",
-              "Le fabuleux destin\r\nJ.-P. Jeunesse\r\n2001\r\nFran\xE7" "ais/Allemand\r\nCom\xE9" "die\r\n2H00\r\n"
-              "A ;B ;C\r\nUne jeune serveuse d\xE9" "cide de changer la vie des autres.\r\nUGC\r\n");
-    jpeg(folder + "Le fabuleux destin.jpg", 540, 740);
-    w.dialogs.answers = {folder + "Le fabuleux destin.film"};
-    w.window.openJacket();
-    QTest::qWait(20);
-    test::saveScreenshot(&w.window, "coversmith-opened");
-    EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
+        const QString folder = work + "/jaquettes/Le fabuleux destin/";
+        writeFile(folder + "Le fabuleux destin.film",
+                  "Le fabuleux destin\r\nJ.-P. Jeunesse\r\n2001\r\nFran\xE7" "ais/Allemand\r\nCom\xE9" "die\r\n2H00\r\n"
+                  "A ;B ;C\r\nUne jeune serveuse d\xE9" "cide de changer la vie des autres.\r\nUGC\r\n");
+        jpeg(folder + "Le fabuleux destin.jpg", 540, 740);
+        w.dialogs.answers = {folder + "Le fabuleux destin.film"};
+        w.window.openJacket();
+        QTest::qWait(20);
+        test::saveScreenshot(&w.window, velmora::test::screenshotName("coversmith-opened", font));
+        EXPECT_TRUE(test::captionsCutOff(&w.window).isEmpty()) << test::captionsCutOff(&w.window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::windowNotFitting(&w.window, font.screen), QString());
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace velmora;
 using namespace velmora::keyfeeder;
@@ -223,19 +224,11 @@ TEST(KeyFeederWindow, DesignedControlsAndStartState)
          "travail. Ensuite, cliquez sur \"Démarrer\" pour commencer.",
          twipsRect(120, 240, 5775, 495 + G)},
         {"fKey", "&Clé", twipsRect(120, 2040 + G, 6015, 615)},
-        {"tKey", "", twipsRect(120, 240, 5775, 285)},
-        {"fSeparator", "&Séparateur", twipsRect(120, 2760 + G, 1335, 1095)},
-        {"pSeparator", "", twipsRect(120, 240, 1095, 800)},
         {"obDash", "\"-\"", twipsRect(0, 0, 495, 255)},
         {"obSpace", "\" \"", twipsRect(0, 250, 495, 255)},
         {"obOther", "Autre :", twipsRect(0, 510, 800, 255)},
         {"tSeparator", "", twipsRect(840, 480, 255, 285)},
-        {"fWorkingMode", "&Mode de travail", twipsRect(1560, 3120 + G, 1845, 735)},
-        {"pWorkingMode", "", twipsRect(120, 240, 1605, 450)},
-        {"obCopyAndPaste", "&Copier/Coller", twipsRect(0, 0, 1605, 195)},
-        {"obDragAndDrop", "&Glisser/Déposer", twipsRect(0, 240, 1605, 195)},
         {"fKeyPartToDragAndDropText", "&Partie de la clé à glisser/déposer", twipsRect(3510, 3240 + G, 2625, 615)},
-        {"lKeyPartToDragAndDrop", "", twipsRect(120, 240, 2385, 255)},
         {"iSeparator", "", twipsRect(-45, 3960 + G, 6315, 30)},
         {"Start", "&Démarrer", twipsRect(3600, 4080 + G, 1230, 345)},
         {"bClose", "&Fermer", twipsRect(4920, 4080 + G, 1215, 345)},
@@ -256,6 +249,32 @@ TEST(KeyFeederWindow, DesignedControlsAndStartState)
         EXPECT_EQ(caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(widget->geometry(), c.place);
     }
+    // The key field, the working modes and the part on offer keep their designed left and width, and
+    // sit inside their frames' borders, as the style draws them, rather than on them.
+    for (QWidget *widget : {static_cast<QWidget *>(w.tKey()), w.obCopyAndPaste()->parentWidget(),
+                            w.obDash()->parentWidget(), static_cast<QWidget *>(w.lKeyPartToDragAndDrop())}) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_EQ(widget->x(), twips(120));
+    }
+    // Frames too low for their option buttons as the style draws them grow upwards, by a few pixels.
+    for (const auto &[name, caption, designed] :
+         {std::tuple{"fSeparator", "&Séparateur", twipsRect(120, 2760 + G, 1335, 1095)},
+          std::tuple{"fWorkingMode", "&Mode de travail", twipsRect(1560, 3120 + G, 1845, 735)}}) {
+        SCOPED_TRACE(name);
+        auto *frame = w.findChild<QGroupBox *>(name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->title(), QString::fromUtf8(caption));
+        EXPECT_EQ(frame->x(), designed.x());
+        EXPECT_EQ(frame->width(), designed.width());
+        EXPECT_EQ(frame->geometry().bottom(), designed.bottom());
+        EXPECT_LE(frame->y(), designed.y());
+        EXPECT_GE(frame->y(), designed.y() - twips(120));
+    }
+    EXPECT_EQ(w.tKey()->size(), twipsSize(5775, 285));
+    EXPECT_EQ(w.lKeyPartToDragAndDrop()->size(), twipsSize(2385, 255));
+    EXPECT_EQ(w.obCopyAndPaste()->pos(), QPoint(0, 0));
+    EXPECT_LT(w.obCopyAndPaste()->geometry().bottom(), w.obDragAndDrop()->y());
+    EXPECT_EQ(velmora::test::controlsOnTheirFrameBorder(&w), QStringList());
     EXPECT_EQ(w.obDash()->parentWidget()->objectName(), "pSeparator");
     EXPECT_EQ(w.obDragAndDrop()->parentWidget()->objectName(), "pWorkingMode");
     EXPECT_EQ(w.lKeyPartToDragAndDrop()->parentWidget()->objectName(), "fKeyPartToDragAndDropText");
@@ -585,21 +604,27 @@ TEST(KeyFeederWindow, StartWhileAPartWaitsReplacesTheRun)
 
 TEST(KeyFeederWindow, RenderedWithEveryCaptionWhole)
 {
-    KeyFeederFixture f;
-    QTest::qWait(20);
-    velmora::test::saveScreenshot(&f.window, "keyfeeder");
-    EXPECT_TRUE(velmora::test::captionsCutOff(&f.window).isEmpty())
-        << velmora::test::captionsCutOff(&f.window).join(", ").toStdString();
-    EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&f.window), QStringList());
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        KeyFeederFixture f;
+        QTest::qWait(20);
+        velmora::test::saveScreenshot(&f.window, velmora::test::screenshotName("keyfeeder", font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&f.window).isEmpty())
+            << velmora::test::captionsCutOff(&f.window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&f.window), QStringList());
 
-    f.dragMode("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY");
-    QTest::mouseClick(f.window.obOther(), Qt::LeftButton);
-    QTest::keyClicks(f.window.tSeparator(), "-");
-    QTest::mouseClick(f.window.start(), Qt::LeftButton);
-    QTest::qWait(20);
-    velmora::test::saveScreenshot(&f.window, "keyfeeder-drag");
-    EXPECT_TRUE(velmora::test::captionsCutOff(&f.window).isEmpty())
-        << velmora::test::captionsCutOff(&f.window).join(", ").toStdString();
+        f.dragMode("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY");
+        QTest::mouseClick(f.window.obOther(), Qt::LeftButton);
+        QTest::keyClicks(f.window.tSeparator(), "-");
+        QTest::mouseClick(f.window.start(), Qt::LeftButton);
+        QTest::qWait(20);
+        velmora::test::saveScreenshot(&f.window, velmora::test::screenshotName("keyfeeder-drag", font));
+        EXPECT_TRUE(velmora::test::captionsCutOff(&f.window).isEmpty())
+            << velmora::test::captionsCutOff(&f.window).join(", ").toStdString();
+        EXPECT_EQ(velmora::test::controlsOnTheirFrameBorder(&f.window), QStringList());
+        EXPECT_EQ(velmora::test::windowNotFitting(&f.window, font.screen), QString());
+    }
 }
 
 } // namespace

@@ -250,20 +250,25 @@ TEST(MemoryWindow, EnterOnFermerClosesTheWindow)
 
 TEST(MemoryWindow, RenderedWithEveryCaptionWhole)
 {
-    ScriptedMemoryStatus status;
-    status.record = {24 * GiB, 20 * GiB, 16 * GiB, 15 * GiB, quint64(1) << 47, (quint64(1) << 47) - 300 * MiB};
-    Fenetre w(status);
-    w.show();
-    w.refresh();
-    for (int value : {1, 0, 15, 16}) {
-        w.slider1()->setValue(value);
-        SCOPED_TRACE(value);
-        EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
-        EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w), QStringList());
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts()) {
+        SCOPED_TRACE(font.name());
+        const velmora::test::DesktopFontScope scope(font);
+        ScriptedMemoryStatus status;
+        status.record = {24 * GiB, 20 * GiB, 16 * GiB, 15 * GiB, quint64(1) << 47, (quint64(1) << 47) - 300 * MiB};
+        Fenetre w(status);
+        w.show();
+        w.refresh();
+        for (int value : {1, 0, 15, 16}) {
+            w.slider1()->setValue(value);
+            SCOPED_TRACE(value);
+            EXPECT_TRUE(velmora::test::captionsCutOff(&w).isEmpty()) << velmora::test::captionsCutOff(&w).join(", ").toStdString();
+            EXPECT_EQ(velmora::test::accessibleNamesOtherThanCaptions(&w), QStringList());
+        }
+        velmora::test::saveScreenshot(&w, velmora::test::screenshotName(QStringLiteral("memgauge"), font));
+        w.command1()->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(velmora::test::windowNotFitting(&w, font.screen), QString());
     }
-    velmora::test::saveScreenshot(&w, QStringLiteral("memgauge"));
-    w.command1()->click();
-    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The nine tool launchers: their table, the choice of the desktop tool, the start and the one
 // failure message, against scripted seams and against a PATH of stub programs.
 #include "Fenetre.h"
+#include "FileFixtures.h"
+#include "ProcessRunner.h"
 #include "ScratchEnvironment.h"
 #include "ScriptedSeams.h"
 
@@ -134,6 +136,34 @@ TEST(ToolLaunchers, StartsTheFirstToolFoundOrShowsTheOneMessage)
         } else {
             EXPECT_TRUE(messages.shown.isEmpty());
         }
+    }
+}
+
+// ExplorerRun through the real process runner: with no file manager nor opener on PATH, or an
+// xdg-open that finds no file manager, its one message; an xdg-open that opens leaves nothing to say.
+TEST(ToolLaunchers, ExplorerRunWithNoFileManagerSaysSo)
+{
+    using Opener = velmora::test::OpenerOnPath;
+    const QString dir = velmora::test::scratchRoot() + "/explorer-openers";
+    for (const Opener::Kind kind : {Opener::None, Opener::Failing, Opener::Opening}) {
+        SCOPED_TRACE(Opener::name(kind));
+        const Opener opener(dir + "/bin", kind);
+        const ToolLauncher &tool = *toolLauncher("ExplorerRun");
+        ScriptedMessageBoxes messages;
+        SystemProcessRunner processes;
+        Fenetre window(tool, messages, processes);
+        const QString started = window.load("", dir + "/home");
+        if (kind == Opener::Opening) {
+            EXPECT_EQ(started, "xdg-open " + dir + "/home");
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(started, "");
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, "Impossible d'exécuter le programme.");
+        EXPECT_EQ(messages.shown[0].caption, "ExplorerRun");
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
     }
 }
 
