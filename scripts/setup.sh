@@ -2,6 +2,8 @@
 # are missing, then configures and builds the suite into build/ (suite folder: build/suite).
 # Source it, then call velmora_setup <build type>.
 
+# xvfb and qt6-gtk-platformtheme: the programs on a real X display with a desktop's font
+# (packaging/tests/check-desktop-fonts.sh, and the launcher's start at 16 points in bench/).
 VELMORA_PACKAGES=(
   g++ cmake ninja-build binutils pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
@@ -10,6 +12,7 @@ VELMORA_PACKAGES=(
   dpkg-dev file xz-utils lintian desktop-file-utils appstream shared-mime-info
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin man-db python3
   clang libclang-rt-14-dev
+  xvfb qt6-gtk-platformtheme
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus
