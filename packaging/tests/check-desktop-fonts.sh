@@ -79,6 +79,7 @@ stop_displays() {
   done
 }
 trap stop_displays EXIT
+trap 'exit 143' TERM INT
 declare -A displays
 start_display() { # start_display NAME WIDTHxHEIGHT
   local number_file="$work/xvfb-$1.display"
