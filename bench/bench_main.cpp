@@ -3,6 +3,7 @@
 #include "ModuleCatalogue.h"
 
 #include "BenchSupport.h"
+#include "VirtualDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +11,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -51,6 +54,78 @@ void launcherStartup(const QString &root)
     std::printf("launcher_startup_ms: %.1f\n", median(launcherTimes));
     std::printf("bare_qt_startup_ms: %.1f\n", median(bareTimes));
     std::printf("launcher_startup_vs_bare_qt: %.2f\n", median(ratios));
+    std::fflush(stdout);
+}
+
+// The launcher's start-up on a real X display (Xvfb) under Qt's GTK platform theme, with the
+// desktop font at 16 points (the interface scale near 2: every window, font and measure twice as
+// large) against the same at 8 points (below the designed size: scale 1). Runs in turns after one of
+// each to warm the caches; the ratio is the median of the ratios of neighbouring runs. Each run says
+// which font it got: a run that did not get the desktop's size prints the reason and no figure.
+void launcherAtDesktopFonts(const QString &root)
+{
+    velmora::bench::VirtualDisplay display(QSize(1920, 1080));
+    if (!display.isRunning()) {
+        std::fprintf(stderr, "launcher_startup_at_16pt_vs_8pt: %s\n", qPrintable(display.errorText()));
+        return;
+    }
+    const QString folder = makeSuiteFolder(root, 20);
+    const QString launcher = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_launcher");
+    const auto environmentAt = [&](int points) {
+        // GTK's settings as a desktop writes them; the suite keeps its own family, takes the size.
+        const QString config = root + QStringLiteral("/config-%1pt").arg(points);
+        QDir().mkpath(config + QStringLiteral("/gtk-3.0"));
+        QFile settings(config + QStringLiteral("/gtk-3.0/settings.ini"));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(QStringLiteral("[Settings]\ngtk-font-name=DejaVu Sans %1\n").arg(points).toUtf8());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        // No session bus for GTK to look for (no accessibility bridge, settings in memory).
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + root + QStringLiteral("/no-bus"));
+        for (const char *name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "QT_SCALE_FACTOR", "QT_FONT_DPI",
+                                 "QT_SCREEN_SCALE_FACTORS", "QT_STYLE_OVERRIDE"})
+            environment.remove(QString::fromLatin1(name));
+        return environment;
+    };
+    const QProcessEnvironment small = environmentAt(8);
+    const QProcessEnvironment large = environmentAt(16);
+    // The milliseconds of one start, or a negative value when it did not get the expected font.
+    const auto timedRun = [&](const QProcessEnvironment &environment, double expectedPoints) {
+        QByteArray output;
+        const double ms = runMilliseconds(launcher, {folder}, &output, environment);
+        for (const QByteArray &line : output.split('\n'))
+            if (line.startsWith("font: ")) {
+                const double points = line.mid(6).trimmed().toDouble();
+                if (std::abs(points - expectedPoints) < 0.01)
+                    return ms;
+                std::fprintf(stderr, "launcher_startup_at_16pt_vs_8pt: font of %.2f points, expected %.2f\n", points,
+                             expectedPoints);
+                return -1.0;
+            }
+        std::fprintf(stderr, "launcher_startup_at_16pt_vs_8pt: the launcher said no font\n");
+        return -1.0;
+    };
+    if (timedRun(small, 8.25) < 0 || timedRun(large, 16) < 0)
+        return;
+    std::vector<double> smallTimes, largeTimes, ratios;
+    for (int i = 0; i < 21; ++i) {
+        const double s = timedRun(small, 8.25);
+        const double l = timedRun(large, 16);
+        if (s < 0 || l < 0)
+            return;
+        smallTimes.push_back(s);
+        largeTimes.push_back(l);
+        ratios.push_back(l / s);
+    }
+    std::printf("launcher_startup_at_8pt_ms: %.1f\n", median(smallTimes));
+    std::printf("launcher_startup_at_16pt_ms: %.1f\n", median(largeTimes));
+    std::printf("launcher_startup_at_16pt_vs_8pt: %.2f\n", median(ratios));
     std::fflush(stdout);
 }
 
@@ -96,6 +171,8 @@ int main(int argc, char *argv[])
     const QStringList only = app.arguments().mid(1);
     if (only.isEmpty() || only.contains(QStringLiteral("launcher")))
         launcherStartup(root.path());
+    if (only.isEmpty() || only.contains(QStringLiteral("desktop-font")))
+        launcherAtDesktopFonts(root.path());
     if (only.isEmpty() || only.contains(QStringLiteral("catalogue")))
         catalogueScaling(root.path());
     return 0;

@@ -1,5 +1,6 @@
 // The launcher's start-up exactly as the program runs it (suite set-up, catalogue with splash,
-// window shown), on the launcher folder given as argument; ends once the window is shown.
+// window shown), on the launcher folder given as argument; ends once the window is shown. Prints the
+// application font's size ("font: <points>"), by which a run can tell the desktop font it got.
 #include "DesktopServices.h"
 #include "Kestrel5.h"
 #include "MessageBoxes.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -23,6 +26,8 @@ int main(int argc, char *argv[])
     if (!window.load())
         return 1;
     window.show();
+    std::printf("font: %g\n", QApplication::font().pointSizeF());
+    std::fflush(stdout);
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

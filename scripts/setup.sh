@@ -2,6 +2,8 @@
 # are missing, then configures and builds the suite into build/ (suite folder: build/suite).
 # Source it, then call velmora_setup <build type>.
 
+# xvfb and qt6-gtk-platformtheme: the programs on a real X display with a desktop's font
+# (packaging/tests/check-desktop-fonts.sh, and the launcher's start at 16 points in bench/).
 VELMORA_PACKAGES=(
   g++ cmake ninja-build binutils pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
@@ -11,8 +13,9 @@ VELMORA_PACKAGES=(
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin man-db python3
   clang libclang-rt-14-dev
   # The Wayland check (tests/wayland): the compositor, Qt's Wayland plugin, the clipboard reader, and
-  # the virtual display with its key presses for the run with a seat.
-  weston qt6-wayland wl-clipboard xvfb xdotool
+  # the virtual display with its key presses for the run with a seat. The desktop font check: Qt's
+  # GTK theme, which hands programs the desktop's font.
+  weston qt6-wayland wl-clipboard xvfb xdotool qt6-gtk-platformtheme
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus

@@ -1,5 +1,8 @@
 #pragma once
-// What a user sees: windows rendered to PNG files, and captions that their control cuts off.
+// What a user sees: windows rendered to PNG files, and captions that their control cuts off
+// (CaptionChecks.h).
+#include "CaptionChecks.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -12,10 +15,6 @@ namespace velmora::test {
 
 // Renders the widget (offscreen) into <build>/screenshots/<name>.png; returns the file's path.
 QString saveScreenshot(QWidget *widget, const QString &name);
-
-// The captions (labels, buttons, check boxes, option buttons, frames) under the widget whose text
-// does not fit in its control, each as "objectName: text".
-[[nodiscard]] QStringList captionsCutOff(QWidget *root);
 
 // The captioned controls under the widget (buttons, check boxes, option buttons, frames) whose
 // accessible name is not their caption without its access-key marker, each as
