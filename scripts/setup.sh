@@ -2,8 +2,6 @@
 # are missing, then configures and builds the suite into build/ (suite folder: build/suite).
 # Source it, then call velmora_setup <build type>.
 
-# xvfb and qt6-gtk-platformtheme: the programs on a real X display with a desktop's font
-# (packaging/tests/check-desktop-fonts.sh, and the launcher's start at 16 points in bench/).
 VELMORA_PACKAGES=(
   g++ cmake ninja-build binutils pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
@@ -14,7 +12,8 @@ VELMORA_PACKAGES=(
   clang libclang-rt-14-dev
   # The Wayland check (tests/wayland): the compositor, Qt's Wayland plugin, the clipboard reader, and
   # the virtual display with its key presses for the run with a seat. The desktop font check: Qt's
-  # GTK theme, which hands programs the desktop's font.
+  # GTK theme, which hands programs the desktop's font (packaging/tests/check-desktop-fonts.sh, and
+  # the launcher's start at 16 points in bench/).
   weston qt6-wayland wl-clipboard xvfb xdotool qt6-gtk-platformtheme
 )
 
