@@ -187,7 +187,9 @@ TEST(ProgramStart, NoDisplayIsSaidInFrenchAndEnglish)
         {"a display that does not answer, X11 asked for",
          {{"DISPLAY", QStringLiteral(":%1").arg(unused)}, {"QT_QPA_PLATFORM", "xcb"}}},
         {"a Wayland display that does not answer",
-         {{"WAYLAND_DISPLAY", "velmora-aucun"},
+         // An absolute socket path, short whatever the depth of the clone (a socket's path is
+         // limited to 108 bytes), in a folder that does not exist.
+         {{"WAYLAND_DISPLAY", "/nonexistent-velmora-kestrel/wayland-aucun"},
           {"QT_QPA_PLATFORM", "wayland"},
           {"XDG_RUNTIME_DIR", runtime}}},
     };

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -154,7 +155,9 @@ TEST(ToolLaunchers, ExplorerRunWithNoFileManagerSaysSo)
         Fenetre window(tool, messages, processes);
         const QString started = window.load("", dir + "/home");
         if (kind == Opener::Opening) {
-            EXPECT_EQ(started, "xdg-open " + dir + "/home");
+            // A home folder with blanks (a clone in such a folder) travels as a file address.
+            const QString home = dir + "/home";
+            EXPECT_EQ(started, "xdg-open " + (home.contains(' ') ? QUrl::fromLocalFile(home).toString(QUrl::FullyEncoded) : home));
             EXPECT_TRUE(messages.shown.isEmpty());
             continue;
         }
