@@ -19,7 +19,10 @@ SplashWindow::SplashWindow(QWidget *owner)
     setWindowTitle(QString());
     setFixedSize(twipsSize(9510, 3825));
 
-    const bool highDensity = devicePixelRatioF() * interfaceScale() > 1.0;
+    // A dense screen gets the picture drawn at twice the size. At a large desktop font on an ordinary
+    // screen the stored pixels are enlarged instead: decoding the larger picture would cost the
+    // start-up a twentieth of its time, for a window shown a moment.
+    const bool highDensity = devicePixelRatioF() > 1.0;
     auto *image = new PictureBox(highDensity ? QStringLiteral(":/velmora/pictures/splash@2x.jpg")
                                              : QStringLiteral(":/velmora/pictures/splash.ppm"),
                                  this);
