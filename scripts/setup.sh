@@ -15,6 +15,9 @@ VELMORA_PACKAGES=(
   # GTK theme, which hands programs the desktop's font (packaging/tests/check-desktop-fonts.sh, and
   # the launcher's start at 16 points in bench/).
   weston qt6-wayland wl-clipboard xvfb xdotool qt6-gtk-platformtheme
+  # Ledgerly's bank statements (OFX and QFX through libofx), its balance chart (Qt Charts), and the
+  # spreadsheet that its CSV export is checked against (converted headless).
+  libofx-dev qt6-charts-dev libreoffice-calc-nogui
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus
