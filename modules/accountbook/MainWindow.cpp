@@ -4,12 +4,14 @@
 #include "AccountBookFile.h"
 #include "AccountBookPrintout.h"
 #include "AdditionWindow.h"
+#include "BookCharacters.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "PrinterSelection.h"
 #include "PrinterSystem.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
+#include "WindowsText.h"
 #include "WithdrawalWindow.h"
 
 #include <QCloseEvent>
@@ -184,8 +186,12 @@ bool MainWindow::mayDiscard()
                                         MessageButtons::YesNoCancel, MessageAnswer::Yes});
     switch (answer) {
     case MessageAnswer::Yes:
-        // A save that failed keeps the book; a save dialog cancelled goes on without saving.
-        return save() != SaveResult::Failed;
+    {
+        // A save that failed keeps the book, as does a book the user chose to correct; a save dialog
+        // cancelled goes on without saving.
+        const SaveResult result = save();
+        return result == SaveResult::Saved || result == SaveResult::Cancelled;
+    }
     case MessageAnswer::No:
         return true;
     default:
@@ -193,10 +199,34 @@ bool MainWindow::mayDiscard()
     }
 }
 
+bool MainWindow::mayLoseCharacters()
+{
+    int firstRow = -1;
+    const QList<LostCharacters> findings = lostCharactersOfBook(m_book, m_acceptedTexts, &firstRow);
+    if (findings.isEmpty())
+        return true;
+    MessageRequest request{saveLossQuestion(findings), ProgramTitle, MessageIcon::Exclamation,
+                           MessageButtons::OkCancel, MessageAnswer::Cancel};
+    request.okCaption = SaveAnywayCaption;
+    request.cancelCaption = CancelSaveCaption;
+    if (m_services.messages.show(this, request) != MessageAnswer::Ok) {
+        selectRow(firstRow);
+        m_lvListView->setFocus();
+        return false;
+    }
+    for (const OperationRow &row : m_book.rows())
+        for (const QString *text : {&row.date, &row.description, &row.operation, &row.balance})
+            if (firstCharacterWindows1252Lacks(*text) >= 0)
+                m_acceptedTexts.insert(*text);
+    return true;
+}
+
 MainWindow::SaveResult MainWindow::save()
 {
     if (m_bookTitle.isEmpty())
         return saveAs();
+    if (!mayLoseCharacters())
+        return SaveResult::Kept;
     if (!writeAccountBook(m_bookPath, m_book)) {
         showError(writeErrorMessage());
         return SaveResult::Failed;
@@ -207,6 +237,8 @@ MainWindow::SaveResult MainWindow::save()
 
 MainWindow::SaveResult MainWindow::saveAs()
 {
+    if (!mayLoseCharacters())
+        return SaveResult::Kept;
     FileDialogRequest request;
     request.title = QStringLiteral("Enregistrer sous...");
     request.filter = BookFilter;
@@ -234,6 +266,7 @@ void MainWindow::newCommand()
     m_modified = false;
     setFileItemsEnabled(false);
     m_book.clear();
+    m_acceptedTexts.clear();
 }
 
 void MainWindow::openCommand()
@@ -253,6 +286,8 @@ void MainWindow::openCommand()
 void MainWindow::openFile(const QString &path)
 {
     const ReadOutcome outcome = readAccountBook(path, m_book);
+    if (outcome == ReadOutcome::Read || outcome == ReadOutcome::Damaged)
+        m_acceptedTexts.clear();
     switch (outcome) {
     case ReadOutcome::Read:
         m_bookTitle = QFileInfo(path).fileName();
