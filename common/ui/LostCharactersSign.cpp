@@ -10,8 +10,8 @@
 
 namespace velmora {
 
-LostCharactersSign::LostCharactersSign(QLineEdit *field)
-    : QObject(field), m_field(field), m_hint(field->toolTip())
+LostCharactersSign::LostCharactersSign(QLineEdit *field, QWidget *described)
+    : QObject(field), m_field(described ? described : field), m_hint(m_field->toolTip())
 {
     m_icon = field->addAction(field->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
     m_icon->setObjectName(QStringLiteral("lostCharactersSign"));

@@ -19,8 +19,9 @@ class LostCharactersSign : public QObject
 {
     Q_OBJECT
 public:
-    // The field's current tooltip is taken as its hint.
-    explicit LostCharactersSign(QLineEdit *field);
+    // The current tooltip of described (the field itself by default; an editable list for its line)
+    // is taken as its hint.
+    explicit LostCharactersSign(QLineEdit *field, QWidget *described = nullptr);
     explicit LostCharactersSign(QPlainTextEdit *field);
 
     // The warning for the characters of text, empty when Windows-1252 holds all of them.
