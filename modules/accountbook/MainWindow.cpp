@@ -5,6 +5,9 @@
 #include "AccountBookPrintout.h"
 #include "AdditionWindow.h"
 #include "BookCharacters.h"
+#include "ChartWindow.h"
+#include "CsvExport.h"
+#include "ExportPath.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "PrinterSelection.h"
@@ -126,6 +129,8 @@ void MainWindow::buildMenus()
     add(file, "miSave", "&Enregistrer", QKeySequence(), &MainWindow::saveCommand);
     add(file, "miSaveAs", "&Enregistrer sous...", QKeySequence(Qt::CTRL | Qt::Key_E),
         &MainWindow::saveAsCommand);
+    file->addSeparator()->setObjectName(QStringLiteral("miSeparatorExchange"));
+    add(file, "miExportCsv", "E&xporter (CSV)...", QKeySequence(), &MainWindow::exportCsvCommand);
     file->addSeparator()->setObjectName(QStringLiteral("miSeparator1"));
     add(file, "miPrint", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::printCommand);
     file->addSeparator()->setObjectName(QStringLiteral("miSeparator2"));
@@ -142,6 +147,10 @@ void MainWindow::buildMenus()
     operations->setObjectName(QStringLiteral("miOperations"));
     add(operations, "miAddition", "&Ajout...", QKeySequence(Qt::Key_F5), &MainWindow::additionCommand);
     add(operations, "miWithdrawal", "&Retrait...", QKeySequence(Qt::Key_F6), &MainWindow::withdrawalCommand);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&Affichage"));
+    view->setObjectName(QStringLiteral("miView"));
+    add(view, "miChart", "&Graphique...", QKeySequence(Qt::Key_F7), &MainWindow::chartCommand);
 }
 
 QAction *MainWindow::action(const QString &name) const
@@ -167,7 +176,7 @@ void MainWindow::selectRow(int row)
 
 void MainWindow::setFileItemsEnabled(bool enabled)
 {
-    for (const char *name : {"miSave", "miSaveAs", "miPrint"})
+    for (const char *name : {"miSave", "miSaveAs", "miPrint", "miExportCsv"})
         action(QString::fromLatin1(name))->setEnabled(enabled);
 }
 
@@ -334,6 +343,39 @@ void MainWindow::printCommand()
     if (!printer)
         return;
     (void)printAccountBook(*printer, m_book, m_bookTitle, clock);
+}
+
+void MainWindow::exportCsvCommand()
+{
+    if (m_book.count() == 0)
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Exporter (CSV)");
+    request.filter = CsvFilter;
+    request.initialName = exportName(m_bookTitle, QStringLiteral("Carnet de comptes"), QStringLiteral("csv"));
+    request.flags = FileDialogFlags::Save;
+    const std::optional<QString> chosen = m_services.files.saveFile(this, request);
+    if (!chosen)
+        return;
+    const std::optional<QString> path = exportPath(this, m_services.messages, *chosen, QStringLiteral("csv"));
+    if (!path)
+        return;
+    QString reason;
+    if (!writeCsvExport(*path, m_book, &reason))
+        showError(csvExportErrorMessage(reason));
+}
+
+void MainWindow::chartCommand()
+{
+    if (!m_chartWindow) {
+        m_chartWindow = new ChartWindow(
+            m_book,
+            {m_services.messages, m_services.files, m_services.printerDialog, m_services.printers},
+            [this] { return m_bookTitle; }, this);
+    }
+    m_chartWindow->show();
+    m_chartWindow->raise();
+    m_chartWindow->activateWindow();
 }
 
 void MainWindow::deleteCommand()

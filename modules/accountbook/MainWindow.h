@@ -36,6 +36,7 @@ class PrinterSystem;
 
 namespace velmora::accountbook {
 
+class ChartWindow;
 class OperationWindow;
 
 inline const QString ProgramTitle = QStringLiteral("Ledgerly");
@@ -83,6 +84,11 @@ public:
     void saveCommand();
     void saveAsCommand();
     void printCommand();
+    // "E&xporter (CSV)...": the book as a spreadsheet reads it, in a file the user chooses.
+    void exportCsvCommand();
+    // "&Graphique...": shows the balance chart, made once and kept while the window lives.
+    void chartCommand();
+    [[nodiscard]] ChartWindow *chartWindow() const { return m_chartWindow; }
     void deleteCommand();
     void additionCommand();
     void withdrawalCommand();
@@ -119,6 +125,7 @@ private:
     AccountBook m_book;
     QTreeView *m_lvListView;
     QPushButton *m_bClose;
+    ChartWindow *m_chartWindow = nullptr;
     QString m_bookTitle;
     QString m_bookPath;
     bool m_modified = false;
