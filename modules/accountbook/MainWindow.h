@@ -37,7 +37,9 @@ class PrinterSystem;
 namespace velmora::accountbook {
 
 class ChartWindow;
+class ImportWindow;
 class OperationWindow;
+struct StatementOperation;
 
 inline const QString ProgramTitle = QStringLiteral("Ledgerly");
 
@@ -72,6 +74,8 @@ public:
 
     // How a deposit or withdrawal dialog runs (modally by default); tests drive it themselves.
     std::function<void(OperationWindow &)> runDialog;
+    // How the statement preview runs (modally by default); tests drive it themselves.
+    std::function<void(ImportWindow &)> runImport;
     // The moment printed in page heads.
     std::function<QDateTime()> clock = &QDateTime::currentDateTime;
 
@@ -92,6 +96,12 @@ public:
     void deleteCommand();
     void additionCommand();
     void withdrawalCommand();
+    // "&Importer un relevé...": the file dialog, the statement read, its preview, then the ticked
+    // operations entered as the dialogs enter theirs.
+    void importCommand();
+    // Enters the operations as rows of the book (one bulk insert), then does what the window does
+    // after a dialog's entry; nothing for an empty list.
+    void importOperations(const std::vector<StatementOperation> &operations);
 
     // What an entry dialog does in the window after inserting its row.
     void operationEntered(int row);

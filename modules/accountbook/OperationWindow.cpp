@@ -161,8 +161,8 @@ void OperationWindow::okCommand()
         return;
     if (m_tDescription->text().isEmpty())
         m_tDescription->setText(QStringLiteral("Aucune"));
-    const QString operation = m_sign + numberText(roundHalfEven2(*amount));
-    const int row = m_owner.book().insertOperation(m_tDate->text(), m_tDescription->text(), operation);
+    const OperationRow entered = enteredRow(m_tDate->text(), m_tDescription->text(), m_sign, *amount);
+    const int row = m_owner.book().insertOperation(entered.date, entered.description, entered.operation);
     accept();
     m_owner.operationEntered(row);
 }
