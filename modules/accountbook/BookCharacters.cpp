@@ -52,7 +52,8 @@ QString saveLossQuestion(const QList<LostCharacters> &findings)
            QStringLiteral("\r\n\r\n") + describeLostCharacters(findings) + QStringLiteral("\r\n\r\n") +
            QStringLiteral(
                "Si vous enregistrez quand même, chacun de ces caractères sera remplacé par « ? » dans "
-               "le fichier. Choisissez Annuler pour corriger le carnet avant de l'enregistrer.");
+               "le fichier. Choisissez Annuler pour corriger le carnet avant de l'enregistrer : la première "
+               "ligne concernée sera sélectionnée.");
 }
 
 } // namespace velmora::accountbook

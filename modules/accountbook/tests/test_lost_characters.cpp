@@ -225,7 +225,8 @@ TEST_F(LostCharactersTest, RowsEnteredOtherwiseAreAskedAboutBeforeTheSave)
         "« ń » dans Description, ligne 6 (07/01/2005)\r\n"
         "et 3 autres\r\n\r\n"
         "Si vous enregistrez quand même, chacun de ces caractères sera remplacé par « ? » dans le fichier. "
-        "Choisissez Annuler pour corriger le carnet avant de l'enregistrer.");
+        "Choisissez Annuler pour corriger le carnet avant de l'enregistrer : la première ligne concernée "
+        "sera sélectionnée.");
 
     // Both save commands ask, before any file dialog; Annuler writes nothing.
     for (auto save : {&MainWindow::saveAsCommand, &MainWindow::saveCommand}) {
