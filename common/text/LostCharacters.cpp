@@ -47,7 +47,7 @@ void collectLostCharacters(QList<LostCharacters> &findings, const QString &place
 QString lostCharacterName(const QString &character)
 {
     const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
-                                                 : char32_t(character.at(0).unicode());
+                                                : char32_t(character.at(0).unicode());
     if (showsNothing(code))
         return QStringLiteral("U+%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
     if (isMark(code))
@@ -65,12 +65,13 @@ QString describeLostCharacters(const QList<LostCharacters> &findings, int shownP
             names.append(lostCharacterName(finding.characters.at(i)));
         QString line = names.join(QStringLiteral(", "));
         if (finding.characters.size() > shownCharacters)
-            line += u' ' + others(finding.characters.size() - shownCharacters, QStringLiteral("autre caractère"),
-                                  QStringLiteral("autres caractères"));
+            line += u' ' + others(finding.characters.size() - shownCharacters,
+                                  QStringLiteral("autre caractère"), QStringLiteral("autres caractères"));
         lines.append(line + QStringLiteral(" dans ") + finding.place);
     }
     if (findings.size() > shownPlaces)
-        lines.append(others(findings.size() - shownPlaces, QStringLiteral("autre"), QStringLiteral("autres")));
+        lines.append(
+            others(findings.size() - shownPlaces, QStringLiteral("autre"), QStringLiteral("autres")));
     return lines.join(QStringLiteral("\r\n"));
 }
 

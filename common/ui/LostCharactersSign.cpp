@@ -13,7 +13,8 @@ namespace velmora {
 LostCharactersSign::LostCharactersSign(QLineEdit *field, QWidget *described)
     : QObject(field), m_field(described ? described : field), m_hint(m_field->toolTip())
 {
-    m_icon = field->addAction(field->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+    m_icon = field->addAction(field->style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                              QLineEdit::TrailingPosition);
     m_icon->setObjectName(QStringLiteral("lostCharactersSign"));
     m_icon->setVisible(false);
     connect(field, &QLineEdit::textChanged, this, &LostCharactersSign::update);
@@ -37,7 +38,8 @@ QString LostCharactersSign::warningFor(const QString &text)
         names.append(lostCharacterName(characters.at(i)));
     QString list = names.join(QStringLiteral(", "));
     if (characters.size() > 8)
-        list += (characters.size() == 9 ? QStringLiteral(" et 1 autre") : QStringLiteral(" et %1 autres").arg(characters.size() - 8));
+        list += (characters.size() == 9 ? QStringLiteral(" et 1 autre")
+                                        : QStringLiteral(" et %1 autres").arg(characters.size() - 8));
     if (characters.size() == 1)
         return QStringLiteral("Attention : le caractère ") + list +
                QStringLiteral(" n'existe pas dans le jeu de caractères du fichier (Windows-1252) ; il sera "
@@ -66,7 +68,7 @@ void LostCharactersSign::update(const QString &text)
 void LostCharactersSign::apply()
 {
     const QString &warning = m_warning;
-    const QString shown = warning.isEmpty() ? m_hint
+    const QString shown = warning.isEmpty()  ? m_hint
                           : m_hint.isEmpty() ? warning
                                              : m_hint + QStringLiteral("\n\n") + warning;
     m_field->setToolTip(shown);

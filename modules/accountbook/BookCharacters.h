@@ -14,8 +14,8 @@ namespace velmora::accountbook {
 // The rows' texts that hold such characters and are not among the accepted ones, in book order, each
 // placed by its field, row number (from 1) and date: "Description, ligne 3 (05/01/2005)". firstRow,
 // when given, receives the index of the first row found (-1 when none).
-[[nodiscard]] QList<LostCharacters> lostCharactersOfBook(const AccountBook &book, const QSet<QString> &accepted,
-                                                         int *firstRow = nullptr);
+[[nodiscard]] QList<LostCharacters>
+lostCharactersOfBook(const AccountBook &book, const QSet<QString> &accepted, int *firstRow = nullptr);
 
 // The question of the entry dialogs, about the description typed, and its two answers.
 [[nodiscard]] QString entryLossQuestion(const QString &description);

@@ -23,9 +23,14 @@ TEST(LostCharacters, OnlyCharactersTheCodePageLacksAreFoundOnceEachInOrder)
         {"emoji is one character", QString::fromUtf8("ok 😀 😀"), {QString::fromUtf8("😀")}, 3},
         {"CJK", QString::fromUtf8("映画 x"), {QString::fromUtf8("映"), QString::fromUtf8("画")}, 0},
         {"combining acute on e", QString::fromUtf8("e\u0301t\u0301e"), {QString(QChar(0x0301))}, 1},
-        {"narrow no-break space of French typography", QString::fromUtf8("«\u202Fa\u202F»"),
-         {QString(QChar(0x202F))}, 1},
-        {"a C1 control the code page gives to another character", QString("a") + QChar(0x85), {QString(QChar(0x85))}, 1},
+        {"narrow no-break space of French typography",
+         QString::fromUtf8("«\u202Fa\u202F»"),
+         {QString(QChar(0x202F))},
+         1},
+        {"a C1 control the code page gives to another character",
+         QString("a") + QChar(0x85),
+         {QString(QChar(0x85))},
+         1},
         {"lone surrogate", QString("x") + QChar(0xD800), {QString(QChar(0xD800))}, 1},
         {"empty", QString(), {}, -1},
     };
@@ -63,10 +68,12 @@ TEST(LostCharacters, DescriptionNamesCharactersByPlaceAndShortensLongLists)
     QList<LostCharacters> findings;
     collectLostCharacters(findings, QString::fromUtf8("Titre"), QString::fromUtf8("Amélie"));
     EXPECT_TRUE(findings.isEmpty()) << "a text the code page holds is no finding";
-    collectLostCharacters(findings, QString::fromUtf8("Réalisateur(s)"), QString::fromUtf8("Łukasz Żuławski"));
+    collectLostCharacters(findings, QString::fromUtf8("Réalisateur(s)"),
+                          QString::fromUtf8("Łukasz Żuławski"));
     EXPECT_EQ(describeLostCharacters(findings), QString::fromUtf8("« Ł », « Ż », « ł » dans Réalisateur(s)"));
 
-    collectLostCharacters(findings, QString::fromUtf8("Résumé"), QString::fromUtf8("abcdefghij").replace(u'a', u'ą'));
+    collectLostCharacters(findings, QString::fromUtf8("Résumé"),
+                          QString::fromUtf8("abcdefghij").replace(u'a', u'ą'));
     collectLostCharacters(findings, QString::fromUtf8("Acteurs"), QString::fromUtf8("一二三四五六七八九十"));
     EXPECT_EQ(describeLostCharacters(findings),
               QString::fromUtf8("« Ł », « Ż », « ł » dans Réalisateur(s)\r\n"
@@ -78,9 +85,11 @@ TEST(LostCharacters, DescriptionNamesCharactersByPlaceAndShortensLongLists)
     for (int k = 1; k <= 8; ++k)
         collectLostCharacters(rows, QStringLiteral("ligne %1").arg(k), QString::fromUtf8("Łódź"));
     const QString many = describeLostCharacters(rows, 5);
-    EXPECT_TRUE(many.startsWith(QString::fromUtf8("« Ł », « ź » dans ligne 1\r\n« Ł », « ź » dans ligne 2\r\n")))
+    EXPECT_TRUE(
+        many.startsWith(QString::fromUtf8("« Ł », « ź » dans ligne 1\r\n« Ł », « ź » dans ligne 2\r\n")))
         << many.toStdString();
-    EXPECT_TRUE(many.endsWith(QString::fromUtf8("« Ł », « ź » dans ligne 5\r\net 3 autres"))) << many.toStdString();
+    EXPECT_TRUE(many.endsWith(QString::fromUtf8("« Ł », « ź » dans ligne 5\r\net 3 autres")))
+        << many.toStdString();
     EXPECT_TRUE(describeLostCharacters(rows, 7).endsWith("et 1 autre"));
     EXPECT_EQ(describeLostCharacters({}), QString());
 }

@@ -135,8 +135,11 @@ TEST_F(LostCharactersTest, TypedDescriptionIsSignalledAskedAboutAndKeptOnlyWhenA
     const QString today = window->book().row(0).date;
     const QByteArray date = "\"" + today.toLatin1() + "\"\r\n";
     EXPECT_EQ(readBytes(folder + "/Comptes.ccp"), "\"Carnet de comptes Velmora\"\r\n2\r\n" + date +
-                                                      "\"ok ?\xF3" "d? ?\"\r\n\"+ 12\"\r\n\"12\"\r\n" + date +
-                                                      "\"ok ?\xF3" "d? ?\"\r\n\"- 12\"\r\n\"0\"\r\n");
+                                                      "\"ok ?\xF3"
+                                                      "d? ?\"\r\n\"+ 12\"\r\n\"12\"\r\n" +
+                                                      date +
+                                                      "\"ok ?\xF3"
+                                                      "d? ?\"\r\n\"- 12\"\r\n\"0\"\r\n");
     EXPECT_FALSE(window->modified());
 }
 
@@ -150,12 +153,14 @@ TEST_F(LostCharactersTest, PastedDescriptionIsCaughtAndCanBeCorrected)
         QTest::keyClick(d.tDescription(), Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(d.tDescription()->text(), QString::fromUtf8("Żubrówka 日本"));
         EXPECT_TRUE(signOf(d.tDescription())->isVisible());
-        EXPECT_TRUE(d.tDescription()->accessibleDescription().contains(QString::fromUtf8("« Ż », « 日 », « 本 »")));
+        EXPECT_TRUE(
+            d.tDescription()->accessibleDescription().contains(QString::fromUtf8("« Ż », « 日 », « 本 »")));
 
         messages.answers = {MessageAnswer::Cancel};
         d.okCommand();
         ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_TRUE(messages.shown[0].text.contains(QString::fromUtf8("« Ż », « 日 », « 本 » dans Description")));
+        EXPECT_TRUE(
+            messages.shown[0].text.contains(QString::fromUtf8("« Ż », « 日 », « 本 » dans Description")));
         EXPECT_TRUE(d.isVisible());
 
         // Corrected: the sign goes, the hint (none here) is back, and "&Ok" asks nothing.
@@ -220,7 +225,8 @@ TEST_F(LostCharactersTest, RowsEnteredOtherwiseAreAskedAboutBeforeTheSave)
         "« ń » dans Description, ligne 6 (07/01/2005)\r\n"
         "et 3 autres\r\n\r\n"
         "Si vous enregistrez quand même, chacun de ces caractères sera remplacé par « ? » dans le fichier. "
-        "Choisissez Annuler pour corriger le carnet avant de l'enregistrer.");
+        "Choisissez Annuler pour corriger le carnet avant de l'enregistrer : la première ligne concernée "
+        "sera sélectionnée.");
 
     // Both save commands ask, before any file dialog; Annuler writes nothing.
     for (auto save : {&MainWindow::saveAsCommand, &MainWindow::saveCommand}) {
@@ -251,7 +257,8 @@ TEST_F(LostCharactersTest, RowsEnteredOtherwiseAreAskedAboutBeforeTheSave)
     for (OperationRow &row : expected)
         row.description.replace(QString::fromUtf8("ń"), "?").replace(QString::fromUtf8("☕"), "?");
     EXPECT_EQ(readBytes(path), bytesOf(expected));
-    EXPECT_TRUE(readBytes(path).contains("\"Virement Gda?sk n\xB0" "3\"\r\n"));
+    EXPECT_TRUE(readBytes(path).contains("\"Virement Gda?sk n\xB0"
+                                         "3\"\r\n"));
     EXPECT_TRUE(readBytes(path).contains("\"Caf\xE9 ?\"\r\n"));
     EXPECT_FALSE(window->modified());
 

@@ -23,11 +23,12 @@ using velmora::test::writeFile;
 namespace {
 
 const QString SuccessMessage = QStringLiteral("La jaquette a été créée/modifiée avec succès.");
-const QString QuestionStart = QString::fromUtf8(
-    "La jaquette contient des caractères que son fichier .film (Windows-1252) ne peut pas enregistrer :\r\n\r\n");
-const QString QuestionEnd = QString::fromUtf8(
-    "\r\n\r\nSi vous enregistrez quand même, chacun de ces caractères sera remplacé par « ? » dans le fichier. "
-    "Choisissez Annuler pour corriger le texte avant d'enregistrer.");
+const QString QuestionStart = QString::fromUtf8("La jaquette contient des caractères que son fichier .film "
+                                                "(Windows-1252) ne peut pas enregistrer :\r\n\r\n");
+const QString QuestionEnd =
+    QString::fromUtf8("\r\n\r\nSi vous enregistrez quand même, chacun de ces caractères sera remplacé par « "
+                      "? » dans le fichier. "
+                      "Choisissez Annuler pour corriger le texte avant d'enregistrer.");
 
 QString jacketsFolder()
 {
@@ -65,8 +66,7 @@ struct Window
     test::ScriptedDesktopServices desktop;
     MainWindow window{{messages, dialogs, desktop}};
 
-    template<typename T = QWidget>
-    T *child(const char *name) const
+    template <typename T = QWidget> T *child(const char *name) const
     {
         auto *found = window.findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
@@ -120,10 +120,14 @@ TEST_F(JacketLostCharacters, TypedAndPastedCharactersAreSignalledThenNamedByFiel
         "(Windows-1252) ; ils seront enregistrés sous la forme « ? ».");
     EXPECT_EQ(directors->toolTip(), directorsHint + "\n\n" + warning);
     EXPECT_EQ(directors->accessibleDescription(), directorsHint + "\n\n" + warning);
-    EXPECT_TRUE(w.list("cbNationalities")->accessibleDescription().endsWith(
-        QString::fromUtf8("les caractères « Ś », « ą » n'existent pas dans le jeu de caractères du fichier "
-                          "(Windows-1252) ; ils seront enregistrés sous la forme « ? »."))) << w.list("cbNationalities")->accessibleDescription().toStdString();
-    EXPECT_TRUE(w.summary()->accessibleDescription().startsWith(QString::fromUtf8("Résumé du film\n\nAttention")));
+    EXPECT_TRUE(w.list("cbNationalities")
+                    ->accessibleDescription()
+                    .endsWith(QString::fromUtf8(
+                        "les caractères « Ś », « ą » n'existent pas dans le jeu de caractères du fichier "
+                        "(Windows-1252) ; ils seront enregistrés sous la forme « ? ».")))
+        << w.list("cbNationalities")->accessibleDescription().toStdString();
+    EXPECT_TRUE(
+        w.summary()->accessibleDescription().startsWith(QString::fromUtf8("Résumé du film\n\nAttention")));
 
     // Annuler: nothing written, the focus on the first character to correct.
     const QString question = QuestionStart +
@@ -161,7 +165,8 @@ TEST_F(JacketLostCharacters, TypedAndPastedCharactersAreSignalledThenNamedByFiel
     w.messages.answers = {MessageAnswer::Yes};
     w.window.createJacket();
     ASSERT_EQ(w.messages.shown.size(), 5);
-    EXPECT_EQ(w.messages.shown[3].buttons, MessageButtons::YesNo) << "the existing folder's question, no other";
+    EXPECT_EQ(w.messages.shown[3].buttons, MessageButtons::YesNo)
+        << "the existing folder's question, no other";
     EXPECT_EQ(w.messages.shown[4].text, SuccessMessage);
     directors->end(false);
     type(directors, QString::fromUtf8(" / Kieślowski"));
@@ -169,7 +174,8 @@ TEST_F(JacketLostCharacters, TypedAndPastedCharactersAreSignalledThenNamedByFiel
     w.window.createJacket();
     ASSERT_EQ(w.messages.shown.size(), 6);
     EXPECT_EQ(w.messages.shown[5].text,
-              QuestionStart + QString::fromUtf8("« Ł », « Ż », « ł », « ś » dans Réalisateur(s)") + QuestionEnd);
+              QuestionStart + QString::fromUtf8("« Ł », « Ż », « ł », « ś » dans Réalisateur(s)") +
+                  QuestionEnd);
 
     // Corrected, the hint is back as it was, and creating asks nothing about characters.
     directors->setText("Lukasz Zulawski");
@@ -183,7 +189,8 @@ TEST_F(JacketLostCharacters, TypedAndPastedCharactersAreSignalledThenNamedByFiel
     w.window.createJacket();
     ASSERT_EQ(w.messages.shown.size(), 8);
     EXPECT_EQ(w.messages.shown[7].text, SuccessMessage);
-    EXPECT_EQ(readFile(film), QByteArray("Am\xE9lie\r\nLukasz Zulawski\r\n\r\nPolonais\r\n\r\n\r\n\r\nNowa Huta\r\n\r\n"));
+    EXPECT_EQ(readFile(film),
+              QByteArray("Am\xE9lie\r\nLukasz Zulawski\r\n\r\nPolonais\r\n\r\n\r\n\r\nNowa Huta\r\n\r\n"));
 }
 
 TEST_F(JacketLostCharacters, FieldsTheCodePageHoldsAskNothing)
@@ -202,16 +209,20 @@ TEST_F(JacketLostCharacters, FieldsTheCodePageHoldsAskNothing)
     w.window.createJacket();
     ASSERT_EQ(w.messages.shown.size(), 1);
     EXPECT_EQ(w.messages.shown[0].text, SuccessMessage);
-    EXPECT_EQ(readFile(jacketsFolder() + QString::fromUtf8("Œuvre « été »/Œuvre « été ».film")),
-              QByteArray("\x8Cuvre \xAB \xE9t\xE9 \xBB\r\nNo\xEBl \x9Fvain\r\n1995\r\nFran\xE7" "ais/Tch\xE8que\r\n"
-                         "Com\xE9" "die\r\n1H34\r\nZo\xE9 ;Bj\xF6rn ;\xD1ico\r\nUn film \xE0 5 \x80 \x97 ou plus\x85\r\n"
-                         "\xC6tna\x99\r\n"));
+    EXPECT_EQ(
+        readFile(jacketsFolder() + QString::fromUtf8("Œuvre « été »/Œuvre « été ».film")),
+        QByteArray("\x8Cuvre \xAB \xE9t\xE9 \xBB\r\nNo\xEBl \x9Fvain\r\n1995\r\nFran\xE7"
+                   "ais/Tch\xE8que\r\n"
+                   "Com\xE9"
+                   "die\r\n1H34\r\nZo\xE9 ;Bj\xF6rn ;\xD1ico\r\nUn film \xE0 5 \x80 \x97 ou plus\x85\r\n"
+                   "\xC6tna\x99\r\n"));
 }
 
 TEST_F(JacketLostCharacters, AnOpenedJacketIsLeftWholeUntilTheUserAccepts)
 {
     const QString film = jacketsFolder() + "X/X.film";
-    const QByteArray former = "X\r\nR\xE9" "al\r\n1985\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+    const QByteArray former = "X\r\nR\xE9"
+                              "al\r\n1985\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
     writeFile(film, former);
     w.dialogs.answers = {film};
     w.window.openJacket();
@@ -223,13 +234,15 @@ TEST_F(JacketLostCharacters, AnOpenedJacketIsLeftWholeUntilTheUserAccepts)
     w.messages.answers = {MessageAnswer::Cancel};
     w.window.createJacket();
     ASSERT_EQ(w.messages.shown.size(), 1);
-    EXPECT_EQ(w.messages.shown[0].text, QuestionStart + QString::fromUtf8("« ł » dans Acteurs") + QuestionEnd);
+    EXPECT_EQ(w.messages.shown[0].text,
+              QuestionStart + QString::fromUtf8("« ł » dans Acteurs") + QuestionEnd);
     EXPECT_EQ(readFile(film), former);
     EXPECT_EQ(w.line("tbActors")->selectedText(), QString::fromUtf8("ł"));
 
     w.messages.answers = {MessageAnswer::Ok};
     w.window.createJacket();
-    EXPECT_EQ(readFile(film), QByteArray("X\r\nR\xE9" "al\r\n1985\r\n\r\n\r\n\r\nBogus?aw Linda\r\n\r\n\r\n"));
+    EXPECT_EQ(readFile(film), QByteArray("X\r\nR\xE9"
+                                         "al\r\n1985\r\n\r\n\r\n\r\nBogus?aw Linda\r\n\r\n\r\n"));
 
     // A new jacket forgets what was accepted.
     w.window.newJacket();
@@ -237,5 +250,6 @@ TEST_F(JacketLostCharacters, AnOpenedJacketIsLeftWholeUntilTheUserAccepts)
     w.line("tbActors")->setText(QString::fromUtf8("Bogusław Linda"));
     w.messages.answers = {MessageAnswer::Cancel};
     w.window.createJacket();
-    EXPECT_EQ(w.messages.shown.last().text, QuestionStart + QString::fromUtf8("« ł » dans Acteurs") + QuestionEnd);
+    EXPECT_EQ(w.messages.shown.last().text,
+              QuestionStart + QString::fromUtf8("« ł » dans Acteurs") + QuestionEnd);
 }
