@@ -280,6 +280,21 @@ TEST_F(ChartWindowTest, ReachedByKeyboardAndClosedByEscape)
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(ChartWindowTest, ClosesWithTheMainWindowOnly)
+{
+    enterExample();
+    ChartWindow *chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    messages.answers = {MessageAnswer::Cancel};
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(chart->isVisible()) << "the book stays, and its chart";
+    messages.answers = {MessageAnswer::No};
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(chart->isVisible());
+}
+
 TEST_F(ChartWindowTest, PictureSavedAsPngAtTheChartsSize)
 {
     enterExample();
