@@ -63,7 +63,9 @@ void setAmountRange(QValueAxis *axis, double low, double high)
         low -= 1;
         high += 1;
     }
-    axis->setRange(low, high);
+    // A little room above and below, so that no point lies on the chart's edge.
+    const double room = (high - low) * 0.05;
+    axis->setRange(low < 0 ? low - room : low, high > 0 ? high + room : high);
     axis->applyNiceNumbers();
     axis->setLabelFormat(axis->max() - axis->min() >= 20 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
 }
