@@ -55,6 +55,7 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
         {"miDeleteOperation", "&Supprimer l'opération...", QKeySequence(Qt::Key_Delete)},
         {"miAddition", "&Ajout...", QKeySequence(Qt::Key_F5)},
         {"miWithdrawal", "&Retrait...", QKeySequence(Qt::Key_F6)},
+        {"miImport", "&Importer un relevé...", QKeySequence()},
         {"miExportCsv", "E&xporter (CSV)...", QKeySequence()},
         {"miChart", "&Graphique...", QKeySequence(Qt::Key_F7)},
     };
