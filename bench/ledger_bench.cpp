@@ -2,6 +2,9 @@
 // 10,000-row one (both stored out of date order), and against merely reading and splitting the
 // same file's fields. Each time is the quickest of fifteen runs in this one process.
 //
+// Then the balance chart of that 100,000-row book: the time from opening its window to its first
+// frame drawn, against opening the book from its file (the quickest of each).
+//
 // Then the same window with assistive technology on: a 20,000-row book opened by a program of its
 // own with an accessibility bus and Qt's AT-SPI bridge (AccessibilityBus), against the same program
 // on the same display without them. Each run is a fresh program that opens the book once, as a
@@ -9,6 +12,7 @@
 #include "AccessibilityBus.h"
 #include "AccountBookFile.h"
 #include "BenchSupport.h"
+#include "ChartWindow.h"
 #include "FileDialogs.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
@@ -170,14 +174,38 @@ void windowOpening(const QString &folder)
     if (ledger.messages.shown != 0 || window.book().count() != 100000 || fields != 2 + 4 * 100000)
         std::fprintf(stderr, "the benchmark books did not open cleanly\n");
 
+    // The chart window on the large book, made anew each time, until its first frame is drawn.
+    std::vector<double> chartTimes;
+    int points = 0;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        auto *chart = new ChartWindow(window.book(),
+                                      {ledger.messages, ledger.files, ledger.printerDialog, ledger.printers},
+                                      [] { return QString(); }, &window);
+        chart->show();
+        const QPixmap frame = chart->grab();
+        chartTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        points = int(chart->history().points.size());
+        if (frame.isNull())
+            std::fprintf(stderr, "the chart window drew nothing\n");
+        delete chart;
+        QApplication::processEvents();
+    }
+    if (points < 1000)
+        std::fprintf(stderr, "the chart of the large book holds %d points only\n", points);
+
     const double s = quickest(smallTimes);
     const double l = quickest(largeTimes);
     const double r = quickest(readTimes);
+    const double c = quickest(chartTimes);
     std::printf("ledger_open_10k_ms: %.1f\n", s);
     std::printf("ledger_open_100k_ms: %.1f\n", l);
     std::printf("ledger_read_100k_ms: %.1f\n", r);
     std::printf("ledger_open_100k_vs_10k: %.2f\n", l / s);
     std::printf("ledger_open_100k_vs_read: %.2f\n", l / r);
+    std::printf("ledger_chart_100k_ms: %.1f\n", c);
+    std::printf("ledger_chart_100k_vs_open_100k: %.2f\n", c / l);
     std::fflush(stdout);
 }
 

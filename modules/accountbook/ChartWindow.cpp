@@ -63,7 +63,9 @@ void setAmountRange(QValueAxis *axis, double low, double high)
         low -= 1;
         high += 1;
     }
-    axis->setRange(low, high);
+    // A little room above and below, so that no point lies on the chart's edge.
+    const double room = (high - low) * 0.05;
+    axis->setRange(low < 0 ? low - room : low, high > 0 ? high + room : high);
     axis->applyNiceNumbers();
     axis->setLabelFormat(axis->max() - axis->min() >= 20 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
 }
@@ -183,7 +185,7 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
     m_monthsChart = new QChart;
     m_monthsChart->setTitle(QStringLiteral("Dépôts et retraits par mois"));
     m_monthsChart->addSeries(m_bars);
-    m_monthsChart->legend()->setAlignment(Qt::AlignBottom);
+    m_monthsChart->legend()->setAlignment(Qt::AlignRight);
     m_monthsChart->setLocalizeNumbers(true);
     m_monthsChart->setLocale(QLocale());
     m_monthAxis = new QBarCategoryAxis;
@@ -202,10 +204,6 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
             axis->setLabelsFont(font());
         chart->legend()->setFont(font());
     }
-
-    auto *header = new HeaderBanner(this);
-    header->setObjectName(QStringLiteral("iHeader"));
-    header->setFixedHeight(twips(1125));
 
     m_chartsPage = new QWidget;
     m_chartsPage->setObjectName(QStringLiteral("chartsPage"));
@@ -227,8 +225,8 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
     auto *chartsLayout = new QVBoxLayout(m_chartsPage);
     chartsLayout->setContentsMargins(0, 0, 0, 0);
     chartsLayout->addWidget(m_emptyNote);
-    chartsLayout->addWidget(m_balanceView, 3);
-    chartsLayout->addWidget(m_monthsView, 2);
+    chartsLayout->addWidget(m_balanceView, 1);
+    chartsLayout->addWidget(m_monthsView, 1);
 
     m_table = new QTableWidget(0, 4);
     m_table->setObjectName(QStringLiteral("tMonths"));
@@ -279,9 +277,8 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
 
     const int margin = twips(120);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, margin);
+    layout->setContentsMargins(0, margin, 0, margin);
     layout->setSpacing(twips(90));
-    layout->addWidget(header);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(margin, 0, margin, 0);
     body->addWidget(m_tabs, 1);

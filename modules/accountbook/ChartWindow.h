@@ -84,7 +84,7 @@ public:
     void printCommand();
 
     // The months the bar chart shows at first and after Home.
-    static constexpr int MonthsShown = 12;
+    static constexpr int MonthsShown = 8;
 
 protected:
     void showEvent(QShowEvent *event) override;

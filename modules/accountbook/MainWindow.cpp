@@ -488,10 +488,14 @@ bool MainWindow::sessionMayEnd(const std::function<bool()> &mayAsk)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (mayDiscard())
-        event->accept();
-    else
+    if (!mayDiscard()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // The chart goes with the book it shows: the program ends with this window.
+    if (m_chartWindow)
+        m_chartWindow->close();
 }
 
 } // namespace velmora::accountbook

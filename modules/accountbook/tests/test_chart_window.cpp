@@ -221,24 +221,30 @@ TEST_F(ChartWindowTest, KeysZoomScrollAndReset)
     QTest::keyClick(view, Qt::Key_0);
     EXPECT_EQ(span(), whole);
 
-    // The bars show the last twelve months; the keys move them by months.
+    // The bars show the last eight months; the keys move them by months.
     QChartView *months = chart->monthsView();
     QBarCategoryAxis *axis = chart->monthAxis();
     EXPECT_EQ(axis->count(), 20);
-    EXPECT_EQ(axis->min(), "09/2004");
+    EXPECT_EQ(axis->min(), "01/2005");
     EXPECT_EQ(axis->max(), "08/2005");
     QTest::keyClick(months, Qt::Key_Left);
-    EXPECT_EQ(axis->min(), "08/2004");
+    EXPECT_EQ(axis->min(), "12/2004");
     EXPECT_EQ(axis->max(), "07/2005");
     QTest::keyClick(months, Qt::Key_Plus);
-    EXPECT_EQ(axis->min(), "02/2005");
+    EXPECT_EQ(axis->min(), "04/2005");
     EXPECT_EQ(axis->max(), "07/2005");
     QTest::keyClick(months, Qt::Key_Minus);
+    QTest::keyClick(months, Qt::Key_Minus);
+    EXPECT_EQ(axis->min(), "04/2004");
+    EXPECT_EQ(axis->max(), "07/2005");
     QTest::keyClick(months, Qt::Key_Minus);
     EXPECT_EQ(axis->min(), "01/2004");
     EXPECT_EQ(axis->max(), "08/2005");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(months, Qt::Key_Right);
+    EXPECT_EQ(axis->min(), "01/2004") << "everything shown: nothing to scroll";
     QTest::keyClick(months, Qt::Key_Home);
-    EXPECT_EQ(axis->min(), "09/2004");
+    EXPECT_EQ(axis->min(), "01/2005");
     EXPECT_EQ(axis->max(), "08/2005");
 
     // A zoomed chart stays where the user put it when the book changes.
@@ -272,6 +278,21 @@ TEST_F(ChartWindowTest, ReachedByKeyboardAndClosedByEscape)
     QTest::keyClick(chart->table(), Qt::Key_Escape);
     EXPECT_FALSE(chart->isVisible());
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ChartWindowTest, ClosesWithTheMainWindowOnly)
+{
+    enterExample();
+    ChartWindow *chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    messages.answers = {MessageAnswer::Cancel};
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(chart->isVisible()) << "the book stays, and its chart";
+    messages.answers = {MessageAnswer::No};
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(chart->isVisible());
 }
 
 TEST_F(ChartWindowTest, PictureSavedAsPngAtTheChartsSize)
