@@ -85,11 +85,9 @@ function(velmora_add_program target)
   endif()
 endfunction()
 
-# The print servers of the tests. Without one of their own, tests reach for a socket that no server
-# listens on: the "no printer" case, whatever the machine runs. tests/cups starts a private server
-# (cupsd) in a plain, short folder of its own: cupsd takes no blank or accent in a file device's
-# address, and a socket's path is limited to 107 bytes, so the checkout's folder cannot hold it.
-set(VELMORA_NO_PRINT_SERVER "${CMAKE_BINARY_DIR}/no-print-server/cups.sock")
+# The private print server of tests/cups (cupsd) lives in a plain, short folder of its own: cupsd
+# takes no blank or accent in a file device's address, and a socket's path is limited to 107 bytes,
+# so the checkout's folder cannot hold it. Other tests have no print server (ScratchEnvironment).
 string(MD5 velmora_build_hash "${CMAKE_BINARY_DIR}")
 string(SUBSTRING "${velmora_build_hash}" 0 12 velmora_build_hash)
 set(VELMORA_PRINT_SERVER_DIR "/tmp/velmora-cups-${velmora_build_hash}")
@@ -100,23 +98,19 @@ function(velmora_add_test target)
   if(NOT VELMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} velmora_testmain GTest::gtest)
   target_compile_options(${target} PRIVATE -include "${PROJECT_SOURCE_DIR}/common/testsupport/QtTestPrinters.h")
   velmora_target_defaults(${target})
-  # The print server is the tests' private one (tests/cups) or none at all, never the machine's.
-  set(environment "QT_QPA_PLATFORM=offscreen" "VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}")
-  if(NOT T_ENVIRONMENT MATCHES "CUPS_SERVER=")
-    list(APPEND environment "CUPS_SERVER=${VELMORA_NO_PRINT_SERVER}")
-  endif()
-  list(APPEND environment ${T_ENVIRONMENT})
+  # PROPERTIES of the caller come first: the environment's list is taken apart on its way to each
+  # test (ENVIRONMENT keeps its first variable), which shifts whatever follows it.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${environment}"
-               TIMEOUT 300
-               ${T_PROPERTIES})
+    PROPERTIES ${T_PROPERTIES}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
+               TIMEOUT 300)
 endfunction()
 
 # The tests of a program's windows that check every caption whole (gtest filter), run again on screens
@@ -128,7 +122,7 @@ function(velmora_add_scaled_window_tests target filter)
   foreach(scale 1.5 2)
     add_test(NAME "${target}.at_screen_scale_${scale}" COMMAND ${target} "--gtest_filter=${filter}")
     set_tests_properties("${target}.at_screen_scale_${scale}" PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale};VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR};CUPS_SERVER=${VELMORA_NO_PRINT_SERVER}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale};VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
       TIMEOUT 300)
   endforeach()
 endfunction()

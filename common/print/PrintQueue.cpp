@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora {
 
@@ -19,26 +20,34 @@ PrintQueueState printQueueState(const QString &name)
 {
     PrintQueueState state;
     const QByteArray queue = queueOf(name);
-    const QByteArray instance = name.section(u'/', 1).toLocal8Bit();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
-    if (!dest)
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs", "printer-type",
+                                         "printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(wanted)), nullptr,
+                  wanted);
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
         return state;
-    state.known = true;
-    const auto option = [dest](const char *key) {
-        const char *value = cupsGetOption(key, dest->num_options, dest->options);
-        return value ? QString::fromUtf8(value) : QString();
-    };
-    state.stopped = option("printer-state").toInt() == IPP_PSTATE_STOPPED;
-    const QString accepting = option("printer-is-accepting-jobs");
-    state.accepting = accepting.isEmpty() || accepting.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
-                      accepting == QStringLiteral("1");
-    const uint type = option("printer-type").toUInt();
-    state.doesCopies = (type & CUPS_PRINTER_COPIES) != 0;
-    if (type & CUPS_PRINTER_REJECTING)
-        state.accepting = false;
-    state.message = option("printer-state-message");
-    cupsFreeDests(1, dest);
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+        state.known = true;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+            state.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            state.accepting = ippGetBoolean(a, 0) != 0;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-type", IPP_TAG_ENUM)) {
+            const int type = ippGetInteger(a, 0);
+            state.doesCopies = (type & CUPS_PRINTER_COPIES) != 0;
+            if (type & CUPS_PRINTER_REJECTING)
+                state.accepting = false;
+        }
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+            state.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+    }
+    ippDelete(response);
     return state;
 }
 
