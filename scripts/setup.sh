@@ -18,6 +18,10 @@ VELMORA_PACKAGES=(
   # Ledgerly's bank statements (OFX and QFX through libofx), its balance chart (Qt Charts), and the
   # spreadsheet that its CSV export is checked against (converted headless).
   libofx-dev qt6-charts-dev libreoffice-calc-nogui
+  # Printing to real queues: the print server (cupsd, with lpadmin, cupsdisable and cupsreject from
+  # cups-client, and the pdftopdf filter from cups-filters) that tests/cups starts privately, and
+  # the client library the printing layer asks about queues and jobs.
+  cups cups-client cups-filters libcups2-dev
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus

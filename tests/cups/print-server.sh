@@ -5,7 +5,8 @@
 #                                    <folder>: configuration, spool, logs, cache, state, the domain
 #                                    socket <folder>/cups.sock (no network port), and the queues' output
 #                                    files <folder>/out/<queue>.pdf
-#   print-server.sh stop <folder>    stops it and removes the folder
+#   print-server.sh stop <folder> [<log folder>]
+#                                    stops it and removes the folder, its logs kept in <log folder>
 #
 # Programs reach it with CUPS_SERVER=<folder>/cups.sock; the machine's own server is never used.
 # cupsd reads a path with blanks in its configuration, but not in a file device's address (it does not
@@ -20,9 +21,12 @@
 #   Velmora_Refus        rejects jobs (cupsreject)
 # Run as root, cupsd runs its filters as the user "lp": the folder is then readable by all.
 set -euo pipefail
+# lpadmin, cupsdisable and cupsreject live in /usr/sbin, which an ordinary user's PATH may lack.
+export PATH="$PATH:/usr/sbin:/sbin"
 
 action="${1:-}"
 folder="${2:-}"
+keep_logs="${3:-}"
 if [ -z "$action" ] || [ -z "$folder" ]; then
   echo "usage: $0 start|stop <folder>" >&2
   exit 2
@@ -49,6 +53,11 @@ stop_server() {
       kill -KILL "$pid" 2>/dev/null || true
     fi
   fi
+  if [ -n "$keep_logs" ] && [ -d "$folder/log" ]; then
+    rm -rf "$keep_logs"
+    mkdir -p "$keep_logs"
+    cp -R "$folder/log/." "$keep_logs/"
+  fi
   rm -rf "$folder"
 }
 
@@ -56,6 +65,7 @@ if [ "$action" = stop ]; then
   stop_server
   exit 0
 fi
+keep_logs=""
 if [ "$action" != start ]; then
   echo "unknown action: $action" >&2
   exit 2

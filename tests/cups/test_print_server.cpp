@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
@@ -167,6 +168,15 @@ std::vector<accountbook::OperationRow> rowsOf(int count)
         rows.push_back({"03/01/2005", QString("Opération n° %1 été").arg(i), i % 2 ? "+ 12,50" : "- 7,25",
                         QString("%1,00").arg(i * 5)});
     return rows;
+}
+
+// cupsdisable and cupsenable live in /usr/sbin, which an ordinary user's PATH may lack.
+int queueCommand(const QString &command, const QString &queue)
+{
+    QString program = QStandardPaths::findExecutable(command);
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(command, {"/usr/sbin", "/sbin"});
+    return program.isEmpty() ? -1 : QProcess::execute(program, {queue});
 }
 
 struct Ledgerly
@@ -357,11 +367,11 @@ TEST(PrintServerTest, StoppedOrRejectingQueueTellsTheUserAndPrintsNothing)
 
     // A queue stopped while the program runs, and started again.
     const QString queue = "Velmora_PDF";
-    ASSERT_EQ(QProcess::execute("cupsdisable", {queue}), 0);
+    ASSERT_EQ(queueCommand("cupsdisable", queue), 0);
     Ledgerly ledgerly(3);
     ledgerly.selection.answers = {PrinterChoice{queue, 1}};
     ledgerly.window->printCommand();
-    ASSERT_EQ(QProcess::execute("cupsenable", {queue}), 0);
+    ASSERT_EQ(queueCommand("cupsenable", queue), 0);
     ASSERT_EQ(ledgerly.messages.shown.size(), 1);
     EXPECT_TRUE(ledgerly.messages.shown[0].text.startsWith("L'imprimante « Velmora_PDF » est arrêtée : rien n'a été imprimé."))
         << ledgerly.messages.shown[0].text.toStdString();
