@@ -1,5 +1,8 @@
 #include "QtPrinter.h"
 
+#include "PrintQueue.h"
+#include "SuiteIdentity.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -8,8 +11,6 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-
-#include "PrintQueue.h"
 
 namespace velmora {
 
@@ -132,7 +133,9 @@ bool QtPrinter::endDocument()
         const QList<PrintServerJob> before = printServerJobs(queue);
         lastJob = before.isEmpty() ? 0 : before.constLast().id;
     }
-    m_printer.setDocName(title());
+    // The job is found again by its name, which the server's list shows: never an empty one.
+    const QString jobTitle = title().isEmpty() ? QStringLiteral("Document %1").arg(SuiteName) : title();
+    m_printer.setDocName(jobTitle);
     m_printer.setCopyCount(printerCopies ? copies : 1);
     const int passes = printerCopies ? 1 : copies;
 
@@ -181,7 +184,7 @@ bool QtPrinter::endDocument()
     const QList<PrintServerJob> after = printServerJobs(queue);
     const PrintServerJob *job = nullptr;
     for (const PrintServerJob &candidate : after)
-        if (candidate.id > lastJob && candidate.title == title())
+        if (candidate.id > lastJob && candidate.title == jobTitle)
             job = &candidate;
     if (!refused.isEmpty() || !job) {
         setFailure(withServerWord(

@@ -382,3 +382,18 @@ TEST(PrintServerTest, StoppedOrRejectingQueueTellsTheUserAndPrintsNothing)
     EXPECT_TRUE(ledgerly.messages.shown.isEmpty());
     EXPECT_EQ(finishedJob(queue, "Carnet de comptes Velmora : Relevé été.ccp", before).state, 9);
 }
+
+TEST(PrintServerTest, AnUntitledDocumentIsNamedAndFoundOnTheServer)
+{
+    ASSERT_FALSE(serverFolder().isEmpty()) << "the private print server is not running";
+    QtPrinterSystem system;
+    system.makeCurrent("Velmora_PDF");
+    std::unique_ptr<Printer> job = system.startJob();
+    ASSERT_NE(job, nullptr);
+    job->print("Sans titre");
+    const int before = lastJobId("Velmora_PDF");
+    ASSERT_TRUE(job->endDocument()) << job->failure().toStdString();
+    const PrintServerJob done = finishedJob("Velmora_PDF", "Document Velmora Kestrel", before);
+    EXPECT_EQ(done.id, static_cast<QtPrinter &>(*job).jobId());
+    EXPECT_EQ(done.state, 9);
+}
