@@ -16,8 +16,9 @@ VELMORA_PACKAGES=(
   # the launcher's start at 16 points in bench/).
   weston qt6-wayland wl-clipboard xvfb xdotool qt6-gtk-platformtheme
   # Ledgerly's bank statements (OFX and QFX through libofx), its balance chart (Qt Charts), and the
-  # spreadsheet that its CSV export is checked against (converted headless).
-  libofx-dev qt6-charts-dev libreoffice-calc-nogui
+  # spreadsheet that its CSV export is checked against (converted headless). Qt Charts' CMake files
+  # ask for Qt's OpenGL ones, which qt6-charts-dev does not bring.
+  libofx-dev qt6-charts-dev libqt6opengl6-dev libreoffice-calc-nogui
   # Printing to real queues: the print server (cupsd, with lpadmin, cupsdisable and cupsreject from
   # cups-client, and the pdftopdf filter from cups-filters) that tests/cups starts privately, and
   # the client library the printing layer asks about queues and jobs.

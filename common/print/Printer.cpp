@@ -1,5 +1,7 @@
 #include "Printer.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -66,6 +68,28 @@ void Printer::line(double x1, double y1, double x2, double y2)
     m_pages.last().items.append(item);
     m_x = x2;
     m_y = y2;
+}
+
+void Printer::drawPicture(const QImage &picture, double width, double height)
+{
+    if (picture.isNull() || width <= 0 || height <= 0)
+        return;
+    // The picture's shape kept inside the box.
+    const double scale = std::min(width / picture.width(), height / picture.height());
+    const double w = picture.width() * scale;
+    const double h = picture.height() * scale;
+    if (m_y > 0 && m_y + h > printableHeight())
+        newPage();
+    PrintedItem item;
+    item.kind = PrintedItem::Picture;
+    item.x = m_x;
+    item.y = m_y;
+    item.x2 = m_x + w;
+    item.y2 = m_y + h;
+    item.picture = picture;
+    m_pages.last().items.append(item);
+    m_x = 0;
+    m_y += h;
 }
 
 void Printer::newPage()

@@ -12,6 +12,7 @@
 // printer then paints them once per copy, a recording printer (tests) keeps them to be read back.
 // PrinterSystem gives the installed printers and the current one; startPrintJob() runs the printer
 // selection dialog and opens a job on the chosen printer.
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -19,14 +20,15 @@ namespace velmora {
 
 struct PrintedItem
 {
-    enum Kind { Text, Line };
+    enum Kind { Text, Line, Picture };
     Kind kind = Text;
-    double x = 0; // Text: left edge; Line: start
-    double y = 0; // Text: top of its line; Line: start
-    double x2 = 0;
-    double y2 = 0;
+    double x = 0; // Text: left edge; Line: start; Picture: left edge
+    double y = 0; // Text: top of its line; Line: start; Picture: top edge
+    double x2 = 0; // Line: end; Picture: right edge
+    double y2 = 0; // Line: end; Picture: bottom edge
     double fontSize = 0; // points, for texts
     QString text;
+    QImage picture;
 };
 
 struct PrintedPage
@@ -60,6 +62,10 @@ public:
     void print(const QString &text);
     // A thin line; the position becomes its end.
     void line(double x1, double y1, double x2, double y2);
+    // A picture scaled into the box of that size whose top-left corner is the current position,
+    // its shape kept; the position moves to the start of the line below it. A picture that would
+    // reach below the printable area goes to the top of a new page.
+    void drawPicture(const QImage &picture, double width, double height);
     void newPage();
     // 1 on the first page, one more after each new page.
     [[nodiscard]] int page() const { return int(m_pages.size()); }

@@ -163,6 +163,10 @@ bool QtPrinter::endDocument()
                     painter.drawLine(QPointF(item.x, item.y), QPointF(item.x2, item.y2));
                     continue;
                 }
+                if (item.kind == PrintedItem::Picture) {
+                    painter.drawImage(QRectF(QPointF(item.x, item.y), QPointF(item.x2, item.y2)), item.picture);
+                    continue;
+                }
                 const QFont font = fontFor(item.fontSize);
                 painter.setFont(font);
                 painter.setPen(Qt::black);

@@ -135,6 +135,36 @@ QByteArray toWindows1252Lossy(const QString &text)
     return *encode(text, true, nullptr);
 }
 
+QStringList charactersWindows1252Lacks(const QString &text)
+{
+    const Encoder &encoder = Encoder::instance();
+    QStringList found;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80 || encoder.byteOf(unit) >= 0)
+            continue;
+        const qsizetype length =
+            QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!found.contains(character))
+            found.append(character);
+        i += length - 1;
+    }
+    return found;
+}
+
+qsizetype firstCharacterWindows1252Lacks(const QString &text)
+{
+    const Encoder &encoder = Encoder::instance();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit >= 0x80 && encoder.byteOf(unit) < 0)
+            return i;
+    }
+    return -1;
+}
+
 QString fromWindows1252(const QByteArray &bytes)
 {
     thread_local Converter decoder(Utf16, CodePage);

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,12 @@ namespace velmora {
 // For texts a person reads (exported listings): a character the code page lacks is written as '?'
 // (a character outside the 16-bit range, a surrogate pair, as one '?').
 [[nodiscard]] QByteArray toWindows1252Lossy(const QString &text);
+// The distinct characters of text that Windows-1252 lacks, in the order they first appear: each is
+// one code unit, or the two of a surrogate pair (a lone surrogate is one). Empty when the whole text
+// encodes.
+[[nodiscard]] QStringList charactersWindows1252Lacks(const QString &text);
+// The index in text of the first character that Windows-1252 lacks, -1 when there is none.
+[[nodiscard]] qsizetype firstCharacterWindows1252Lacks(const QString &text);
 
 // Every line followed by CR LF, the last one too.
 [[nodiscard]] QByteArray joinCrLf(const QList<QByteArray> &lines);

@@ -71,7 +71,12 @@ MessageAnswer QtMessageBoxes::show(QWidget *parent, const MessageRequest &reques
     QPushButton *defaultButton = nullptr;
     for (const ButtonChoice &choice : choices) {
         QPushButton *button = box.addButton(choice.standard);
-        button->setText(QString::fromUtf8(choice.text));
+        QString caption = QString::fromUtf8(choice.text);
+        if (choice.answer == MessageAnswer::Ok && !request.okCaption.isEmpty())
+            caption = request.okCaption;
+        else if (choice.answer == MessageAnswer::Cancel && !request.cancelCaption.isEmpty())
+            caption = request.cancelCaption;
+        button->setText(caption);
         if (choice.answer == request.defaultButton)
             defaultButton = button;
         if (choice.answer == MessageAnswer::Cancel || choices.size() == 1)

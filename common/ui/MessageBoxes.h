@@ -19,6 +19,10 @@ struct MessageRequest
     MessageButtons buttons = MessageButtons::Ok;
     // The preselected button; when it is not one of the buttons, the first button is.
     MessageAnswer defaultButton = MessageAnswer::Ok;
+    // Captions that say what the OK and Cancel buttons do ("&Enregistrer quand même"); empty: the
+    // standard "OK" and "Annuler".
+    QString okCaption{};
+    QString cancelCaption{};
 };
 
 class MessageBoxes

@@ -36,6 +36,12 @@ std::optional<double> signedAmount(const QString &operation)
     return operation.at(0) == u'+' ? *amount : -*amount;
 }
 
+OperationRow enteredRow(const QString &date, const QString &description, const QString &sign, double amount)
+{
+    return {date, description.isEmpty() ? QStringLiteral("Aucune") : description,
+            sign + numberText(roundHalfEven2(amount)), QString()};
+}
+
 AccountBook::AccountBook(QObject *parent) : QAbstractTableModel(parent) {}
 
 void AccountBook::clear()
@@ -256,6 +262,59 @@ int AccountBook::insertOperation(const QString &date, const QString &description
     endInsertRows();
     (void)recomputeBalances(position); // a damaged row further down stops the balances there
     return position;
+}
+
+std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &rows)
+{
+    std::vector<int> positions;
+    if (rows.empty())
+        return positions;
+    std::vector<qint64> newDays;
+    newDays.reserve(rows.size());
+    for (const OperationRow &row : rows)
+        newDays.push_back(dayOf(row.date).value_or(0));
+    std::vector<qint64> oldDays;
+    oldDays.reserve(m_rows.size());
+    bool oldConverted = m_ordered;
+    for (std::size_t i = 0; i < m_rows.size() && oldConverted; ++i) {
+        const std::optional<qint64> day = dayOf(m_rows[i].date);
+        oldConverted = day.has_value();
+        oldDays.push_back(day.value_or(0));
+    }
+    if (!oldConverted) {
+        // Rows left out of order by a damaged file: one at a time, as the dialogs would.
+        for (const OperationRow &row : rows)
+            positions.push_back(insertOperation(row.date, row.description, row.operation));
+        // A later row inserted at or above an earlier one moves it down.
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            for (std::size_t j = i + 1; j < positions.size(); ++j)
+                if (positions[j] <= positions[i])
+                    ++positions[i];
+        return positions;
+    }
+
+    // The new rows in date order (stable), merged after the rows already there on equal dates.
+    const std::vector<std::size_t> order = stableOrderByDay(newDays);
+    std::vector<OperationRow> merged;
+    merged.reserve(m_rows.size() + rows.size());
+    positions.assign(rows.size(), 0);
+    std::size_t old = 0;
+    int first = -1;
+    for (const std::size_t k : order) {
+        while (old < m_rows.size() && oldDays[old] <= newDays[k])
+            merged.push_back(std::move(m_rows[old++]));
+        if (first < 0)
+            first = int(merged.size());
+        positions[k] = int(merged.size());
+        merged.push_back(OperationRow{rows[k].date, rows[k].description, rows[k].operation, QString()});
+    }
+    while (old < m_rows.size())
+        merged.push_back(std::move(m_rows[old++]));
+    beginResetModel();
+    m_rows = std::move(merged);
+    endResetModel();
+    (void)recomputeBalances(first); // a damaged row further down stops the balances there
+    return positions;
 }
 
 void AccountBook::deleteOperation(int index)

@@ -33,6 +33,15 @@ struct OperationRow
 // does not convert to a number.
 [[nodiscard]] std::optional<double> signedAmount(const QString &operation);
 
+inline const QString DepositSign = QStringLiteral("+ ");
+inline const QString WithdrawalSign = QStringLiteral("- ");
+
+// The row an entry makes, before the book places and balances it: the date text as given, the
+// description ("Aucune" when empty), and the sign followed by the number text of the amount rounded
+// to two decimals. The entry dialogs and the statement import both build their rows here.
+[[nodiscard]] OperationRow enteredRow(const QString &date, const QString &description, const QString &sign,
+                                      double amount);
+
 class AccountBook final : public QAbstractTableModel
 {
 public:
@@ -62,6 +71,11 @@ public:
     // Inserts before the first row whose date is later than date (after every row of the same
     // date) and balances from there on; returns the new row's number. The date must convert.
     int insertOperation(const QString &date, const QString &description, const QString &operation);
+    // Inserts rows (date texts that convert) with exactly the result of insertOperation() called on
+    // each in turn: each new row after every row of its date already there, new rows of one date in
+    // the order given. Balances once from the first new row, in one model reset; returns the new
+    // rows' numbers, in the order given.
+    std::vector<int> insertOperations(const std::vector<OperationRow> &rows);
     // Removes a row and balances the rows that follow it.
     void deleteOperation(int index);
 

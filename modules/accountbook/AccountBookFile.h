@@ -53,7 +53,8 @@ enum class ReadOutcome {
 
 [[nodiscard]] ReadOutcome readAccountBook(const QString &path, AccountBook &book);
 
-// The file's bytes. Characters that Windows-1252 cannot hold are stored as '?'.
+// The file's bytes. Characters that Windows-1252 cannot hold are stored as '?': the window asks the
+// user before that happens (BookCharacters).
 [[nodiscard]] QByteArray accountBookBytes(const AccountBook &book);
 [[nodiscard]] bool writeAccountBook(const QString &path, const AccountBook &book);
 

@@ -4,12 +4,19 @@
 #include "AccountBookFile.h"
 #include "AccountBookPrintout.h"
 #include "AdditionWindow.h"
+#include "BookCharacters.h"
+#include "ChartWindow.h"
+#include "CsvExport.h"
+#include "ExportPath.h"
 #include "FileDialogs.h"
+#include "ImportWindow.h"
 #include "MessageBoxes.h"
 #include "PrinterSelection.h"
 #include "PrinterSystem.h"
+#include "StatementImport.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
+#include "WindowsText.h"
 #include "WithdrawalWindow.h"
 
 #include <QCloseEvent>
@@ -28,6 +35,9 @@ namespace velmora::accountbook {
 namespace {
 
 const QString BookFilter = QStringLiteral("Carnets de comptes Velmora (*.ccp)|*.ccp");
+const QString StatementFilter =
+    QStringLiteral("Relevés bancaires OFX, QFX, QIF, CSV|*.ofx;*.qfx;*.qif;*.csv;*.OFX;*.QFX;*.QIF;*.CSV|"
+                   "Tous les fichiers|*");
 const QString SaveQuestion = QStringLiteral(
     "Voulez-vous enregistrer les modifications apportées au carnet de compte en cours d'édition ?");
 
@@ -43,6 +53,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(ProgramTitle);
     runDialog = [](OperationWindow &dialog) { dialog.exec(); };
+    runImport = [](ImportWindow &dialog) { dialog.exec(); };
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -124,6 +135,9 @@ void MainWindow::buildMenus()
     add(file, "miSave", "&Enregistrer", QKeySequence(), &MainWindow::saveCommand);
     add(file, "miSaveAs", "&Enregistrer sous...", QKeySequence(Qt::CTRL | Qt::Key_E),
         &MainWindow::saveAsCommand);
+    file->addSeparator()->setObjectName(QStringLiteral("miSeparatorExchange"));
+    add(file, "miImport", "&Importer un relevé...", QKeySequence(), &MainWindow::importCommand);
+    add(file, "miExportCsv", "E&xporter (CSV)...", QKeySequence(), &MainWindow::exportCsvCommand);
     file->addSeparator()->setObjectName(QStringLiteral("miSeparator1"));
     add(file, "miPrint", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::printCommand);
     file->addSeparator()->setObjectName(QStringLiteral("miSeparator2"));
@@ -140,6 +154,10 @@ void MainWindow::buildMenus()
     operations->setObjectName(QStringLiteral("miOperations"));
     add(operations, "miAddition", "&Ajout...", QKeySequence(Qt::Key_F5), &MainWindow::additionCommand);
     add(operations, "miWithdrawal", "&Retrait...", QKeySequence(Qt::Key_F6), &MainWindow::withdrawalCommand);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&Affichage"));
+    view->setObjectName(QStringLiteral("miView"));
+    add(view, "miChart", "&Graphique...", QKeySequence(Qt::Key_F7), &MainWindow::chartCommand);
 }
 
 QAction *MainWindow::action(const QString &name) const
@@ -165,7 +183,7 @@ void MainWindow::selectRow(int row)
 
 void MainWindow::setFileItemsEnabled(bool enabled)
 {
-    for (const char *name : {"miSave", "miSaveAs", "miPrint"})
+    for (const char *name : {"miSave", "miSaveAs", "miPrint", "miExportCsv"})
         action(QString::fromLatin1(name))->setEnabled(enabled);
 }
 
@@ -184,8 +202,12 @@ bool MainWindow::mayDiscard()
                                         MessageButtons::YesNoCancel, MessageAnswer::Yes});
     switch (answer) {
     case MessageAnswer::Yes:
-        // A save that failed keeps the book; a save dialog cancelled goes on without saving.
-        return save() != SaveResult::Failed;
+    {
+        // A save that failed keeps the book, as does a book the user chose to correct; a save dialog
+        // cancelled goes on without saving.
+        const SaveResult result = save();
+        return result == SaveResult::Saved || result == SaveResult::Cancelled;
+    }
     case MessageAnswer::No:
         return true;
     default:
@@ -193,10 +215,34 @@ bool MainWindow::mayDiscard()
     }
 }
 
+bool MainWindow::mayLoseCharacters()
+{
+    int firstRow = -1;
+    const QList<LostCharacters> findings = lostCharactersOfBook(m_book, m_acceptedTexts, &firstRow);
+    if (findings.isEmpty())
+        return true;
+    MessageRequest request{saveLossQuestion(findings), ProgramTitle, MessageIcon::Exclamation,
+                           MessageButtons::OkCancel, MessageAnswer::Cancel};
+    request.okCaption = SaveAnywayCaption;
+    request.cancelCaption = CancelSaveCaption;
+    if (m_services.messages.show(this, request) != MessageAnswer::Ok) {
+        selectRow(firstRow);
+        m_lvListView->setFocus();
+        return false;
+    }
+    for (const OperationRow &row : m_book.rows())
+        for (const QString *text : {&row.date, &row.description, &row.operation, &row.balance})
+            if (firstCharacterWindows1252Lacks(*text) >= 0)
+                m_acceptedTexts.insert(*text);
+    return true;
+}
+
 MainWindow::SaveResult MainWindow::save()
 {
     if (m_bookTitle.isEmpty())
         return saveAs();
+    if (!mayLoseCharacters())
+        return SaveResult::Kept;
     if (!writeAccountBook(m_bookPath, m_book)) {
         showError(writeErrorMessage());
         return SaveResult::Failed;
@@ -207,6 +253,8 @@ MainWindow::SaveResult MainWindow::save()
 
 MainWindow::SaveResult MainWindow::saveAs()
 {
+    if (!mayLoseCharacters())
+        return SaveResult::Kept;
     FileDialogRequest request;
     request.title = QStringLiteral("Enregistrer sous...");
     request.filter = BookFilter;
@@ -234,6 +282,7 @@ void MainWindow::newCommand()
     m_modified = false;
     setFileItemsEnabled(false);
     m_book.clear();
+    m_acceptedTexts.clear();
 }
 
 void MainWindow::openCommand()
@@ -253,6 +302,8 @@ void MainWindow::openCommand()
 void MainWindow::openFile(const QString &path)
 {
     const ReadOutcome outcome = readAccountBook(path, m_book);
+    if (outcome == ReadOutcome::Read || outcome == ReadOutcome::Damaged)
+        m_acceptedTexts.clear();
     switch (outcome) {
     case ReadOutcome::Read:
         m_bookTitle = QFileInfo(path).fileName();
@@ -303,6 +354,39 @@ void MainWindow::printCommand()
         reportPrintFailure(this, m_services.messages, *printer);
 }
 
+void MainWindow::exportCsvCommand()
+{
+    if (m_book.count() == 0)
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Exporter (CSV)");
+    request.filter = CsvFilter;
+    request.initialName = exportName(m_bookTitle, QStringLiteral("Carnet de comptes"), QStringLiteral("csv"));
+    request.flags = FileDialogFlags::Save;
+    const std::optional<QString> chosen = m_services.files.saveFile(this, request);
+    if (!chosen)
+        return;
+    const std::optional<QString> path = exportPath(this, m_services.messages, *chosen, QStringLiteral("csv"));
+    if (!path)
+        return;
+    QString reason;
+    if (!writeCsvExport(*path, m_book, &reason))
+        showError(csvExportErrorMessage(reason));
+}
+
+void MainWindow::chartCommand()
+{
+    if (!m_chartWindow) {
+        m_chartWindow = new ChartWindow(
+            m_book,
+            {m_services.messages, m_services.files, m_services.printerDialog, m_services.printers},
+            [this] { return m_bookTitle; }, this);
+    }
+    m_chartWindow->show();
+    m_chartWindow->raise();
+    m_chartWindow->activateWindow();
+}
+
 void MainWindow::deleteCommand()
 {
     if (m_book.count() == 0)
@@ -339,6 +423,54 @@ void MainWindow::additionCommand()
 void MainWindow::withdrawalCommand()
 {
     runOperationDialog(false);
+}
+
+void MainWindow::importCommand()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Importer un relevé...");
+    request.filter = StatementFilter;
+    request.flags = FileDialogFlags::Open;
+    const std::optional<QString> path = m_services.files.openFile(this, request);
+    if (!path)
+        return;
+    StatementFile statement = readStatementFile(*path);
+    if (statement.result.ok()) {
+        const int unwritable = firstDateTheBookCannotWrite(statement.result.operations);
+        if (unwritable >= 0)
+            statement.result.error =
+                QStringLiteral("La date du %1 ne s'écrit pas dans le carnet avec les réglages régionaux en cours.")
+                    .arg(statement.result.operations[std::size_t(unwritable)].date.toString(
+                        QStringLiteral("dd/MM/yyyy")));
+    }
+    if (!statement.result.ok() && !statement.needsMapping) {
+        showError(QStringLiteral("Le relevé « %1 » n'est pas importé.\r\n\r\n%2").arg(statement.fileName,
+                                                                                  statement.result.error));
+        return;
+    }
+    ImportWindow dialog(this, m_book, std::move(statement));
+    runImport(dialog);
+    if (dialog.result() != QDialog::Accepted)
+        return;
+    const std::vector<StatementOperation> ticked = dialog.tickedOperations();
+    if (firstDateTheBookCannotWrite(ticked) >= 0) {
+        showError(QStringLiteral("Une date du relevé ne s'écrit pas dans le carnet avec les réglages régionaux en "
+                                 "cours : rien n'est importé."));
+        return;
+    }
+    importOperations(ticked);
+}
+
+void MainWindow::importOperations(const std::vector<StatementOperation> &operations)
+{
+    if (operations.empty())
+        return;
+    std::vector<OperationRow> rows;
+    rows.reserve(operations.size());
+    for (const StatementOperation &operation : operations)
+        rows.push_back(statementRow(operation));
+    const std::vector<int> positions = m_book.insertOperations(rows);
+    operationEntered(*std::min_element(positions.begin(), positions.end()));
 }
 
 void MainWindow::operationEntered(int row)

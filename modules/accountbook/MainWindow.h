@@ -11,10 +11,16 @@
 // A book is written atomically and only a successful write clears the modified flag; a file that
 // could be read only part way leaves its rows shown but the book unnamed, so that no later save
 // writes a partial book over it without the user choosing that file.
+//
+// No character is lost silently: before a save writes a text holding characters that the file's
+// code page lacks (they would become "?"), the user is asked once, with the places named, whether to
+// save anyway or to correct the book first; texts accepted at entry or at an earlier save are not
+// asked about again while the book stays open.
 #include "AccountBook.h"
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 
 class QAction;
@@ -30,7 +36,10 @@ class PrinterSystem;
 
 namespace velmora::accountbook {
 
+class ChartWindow;
+class ImportWindow;
 class OperationWindow;
+struct StatementOperation;
 
 inline const QString ProgramTitle = QStringLiteral("Ledgerly");
 
@@ -65,6 +74,8 @@ public:
 
     // How a deposit or withdrawal dialog runs (modally by default); tests drive it themselves.
     std::function<void(OperationWindow &)> runDialog;
+    // How the statement preview runs (modally by default); tests drive it themselves.
+    std::function<void(ImportWindow &)> runImport;
     // The moment printed in page heads.
     std::function<QDateTime()> clock = &QDateTime::currentDateTime;
 
@@ -77,12 +88,26 @@ public:
     void saveCommand();
     void saveAsCommand();
     void printCommand();
+    // "E&xporter (CSV)...": the book as a spreadsheet reads it, in a file the user chooses.
+    void exportCsvCommand();
+    // "&Graphique...": shows the balance chart, made once and kept while the window lives.
+    void chartCommand();
+    [[nodiscard]] ChartWindow *chartWindow() const { return m_chartWindow; }
     void deleteCommand();
     void additionCommand();
     void withdrawalCommand();
+    // "&Importer un relevé...": the file dialog, the statement read, its preview, then the ticked
+    // operations entered as the dialogs enter theirs.
+    void importCommand();
+    // Enters the operations as rows of the book (one bulk insert), then does what the window does
+    // after a dialog's entry; nothing for an empty list.
+    void importOperations(const std::vector<StatementOperation> &operations);
 
     // What an entry dialog does in the window after inserting its row.
     void operationEntered(int row);
+    // The user accepted that text be stored with "?" for the characters the file cannot keep: the
+    // question before the save leaves it out.
+    void acceptLostCharacters(const QString &text) { m_acceptedTexts.insert(text); }
 
     // The desktop session is ending: a book with unsaved changes passes the closing check, when the
     // session lets the program ask (mayAsk is called only then). false when the user chose to keep
@@ -93,11 +118,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class SaveResult { Saved, Cancelled, Failed };
+    // Kept: the user chose to correct the book before saving it.
+    enum class SaveResult { Saved, Cancelled, Failed, Kept };
     SaveResult save();
     SaveResult saveAs();
     // The save question when the book has unsaved changes; false when the caller must stop.
     bool mayDiscard();
+    // The question about characters the file would lose; false when the user chose to correct them.
+    bool mayLoseCharacters();
     void setFileItemsEnabled(bool enabled);
     void buildMenus();
     void showError(const QString &text);
@@ -107,9 +135,11 @@ private:
     AccountBook m_book;
     QTreeView *m_lvListView;
     QPushButton *m_bClose;
+    ChartWindow *m_chartWindow = nullptr;
     QString m_bookTitle;
     QString m_bookPath;
     bool m_modified = false;
+    QSet<QString> m_acceptedTexts;
 };
 
 } // namespace velmora::accountbook

@@ -1,11 +1,14 @@
 #include "OperationWindow.h"
 #include "AccessKeys.h"
 
+#include "BookCharacters.h"
+#include "LostCharactersSign.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "RegionalText.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
+#include "WindowsText.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -90,6 +93,7 @@ OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, cons
     label(this, "lDescription", QStringLiteral("Description :"), twipsRect(120, 2400, 975, 255));
     m_tDescription =
         textBox(this, "tDescription", QStringLiteral("Description"), 55, twipsRect(120, 2640, 4695, 285));
+    new LostCharactersSign(m_tDescription);
 
     auto *separator = new SeparatorLine(this);
     separator->setObjectName(QStringLiteral("iSeparator"));
@@ -153,12 +157,35 @@ void OperationWindow::okCommand()
         refuse(InvalidAmount, m_tAmount);
         return;
     }
+    if (!mayKeepDescription())
+        return;
     if (m_tDescription->text().isEmpty())
         m_tDescription->setText(QStringLiteral("Aucune"));
-    const QString operation = m_sign + numberText(roundHalfEven2(*amount));
-    const int row = m_owner.book().insertOperation(m_tDate->text(), m_tDescription->text(), operation);
+    const OperationRow entered = enteredRow(m_tDate->text(), m_tDescription->text(), m_sign, *amount);
+    const int row = m_owner.book().insertOperation(entered.date, entered.description, entered.operation);
     accept();
     m_owner.operationEntered(row);
+}
+
+bool OperationWindow::mayKeepDescription()
+{
+    const QString description = m_tDescription->text();
+    const qsizetype first = firstCharacterWindows1252Lacks(description);
+    if (first < 0)
+        return true;
+    MessageRequest request{entryLossQuestion(description), ProgramTitle, MessageIcon::Exclamation,
+                           MessageButtons::OkCancel, MessageAnswer::Cancel};
+    request.okCaption = KeepTextCaption;
+    request.cancelCaption = CorrectTextCaption;
+    if (m_owner.messageBoxes().show(this, request) == MessageAnswer::Ok) {
+        m_owner.acceptLostCharacters(description);
+        return true;
+    }
+    // Back to the text, the first character that cannot be kept selected.
+    const qsizetype length = description.at(first).isHighSurrogate() && first + 1 < description.size() ? 2 : 1;
+    m_tDescription->setFocus();
+    m_tDescription->setSelection(int(first), int(length));
+    return false;
 }
 
 void OperationWindow::keyPressEvent(QKeyEvent *event)

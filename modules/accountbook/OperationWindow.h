@@ -6,7 +6,9 @@
 // to the amount and from the amount to the description, where it confirms like "&Ok"; a full stop
 // typed in the amount becomes the regional decimal separator. "&Ok" checks the date, then the
 // amount, with the book's own conversions, and inserts the operation into the owner's book.
-// Escape does nothing; neither button is a default button.
+// Escape does nothing; neither button is a default button. A description holding characters that the
+// book's file cannot keep shows a warning sign as it is typed or pasted, and "&Ok" asks whether to
+// keep it (they will be stored as "?") or to correct it.
 #include <QDialog>
 
 class QCheckBox;
@@ -46,6 +48,9 @@ protected:
 
 private:
     void refuse(const QString &message, QLineEdit *box);
+    // A description holding characters the book's file cannot keep is kept only when the user says
+    // so; otherwise the focus goes back to it.
+    bool mayKeepDescription();
 
     MainWindow &m_owner;
     QString m_sign;

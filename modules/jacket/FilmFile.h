@@ -1,7 +1,7 @@
 #pragma once
 // The .film description file of a jacket: the nine fields of JacketRecord in order, one line each,
 // in Windows-1252, every line (the last one too) ended by CR LF; no header, no quoting. A character
-// that Windows-1252 lacks is written as "?".
+// that Windows-1252 lacks is written as "?", once the window has asked the user about it.
 //
 // Reading takes the first nine lines, each ended by CR LF, by a lone LF (what editors of this system
 // write), by a lone CR or by the end of the file; one file may mix them. A short file fills the

@@ -12,12 +12,15 @@
 #include "JacketCommand.h"
 #include "JacketName.h"
 #include "LinkLabel.h"
+#include "LostCharacters.h"
+#include "LostCharactersSign.h"
 #include "MessageBoxes.h"
 #include "OneLineValidator.h"
 #include "PathProcedures.h"
 #include "SpecialFolders.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
+#include "WindowsText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,6 +36,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
+
+#include <array>
 
 namespace velmora::jacket {
 
@@ -46,6 +52,11 @@ const QString TitleMessage =
     ForbiddenCharacters;
 const QString ErrorMessage = u"Une erreur s'est produite lors de la création/modification de la jaquette."_s;
 const QString SuccessMessage = u"La jaquette a été créée/modifiée avec succès."_s;
+const QString LossQuestionStart =
+    u"La jaquette contient des caractères que son fichier .film (Windows-1252) ne peut pas enregistrer :"_s;
+const QString LossQuestionEnd =
+    u"Si vous enregistrez quand même, chacun de ces caractères sera remplacé par « ? » dans le fichier. "
+    u"Choisissez Annuler pour corriger le texte avant d'enregistrer."_s;
 
 // One line of text in a field as long as the longest line a .film file gives back.
 constexpr int LongestField = int(LongestLine);
@@ -274,6 +285,11 @@ MainWindow::MainWindow(Services services, QWidget *parent)
             combo->lineEdit()->installEventFilter(this);
     }
     connect(m_tbTitle, &QLineEdit::textChanged, this, &MainWindow::applyEnablingRule);
+    for (QLineEdit *line : {m_tbTitle, m_tbDirectors, m_tbYear, m_tbDuration, m_tbActors, m_tbDistributor})
+        new LostCharactersSign(line);
+    for (QComboBox *combo : {m_cbGenres, m_cbNationalities})
+        new LostCharactersSign(combo->lineEdit(), combo);
+    new LostCharactersSign(m_tbSummary);
 
     const QList<QWidget *> tabOrder{browse,        defaultFolder,      openFolder,   m_tbTitle,  m_tbDirectors,
                                     m_tbYear,      m_cbGenres,         m_tbDuration, m_cbNationalities,
@@ -414,6 +430,7 @@ void MainWindow::message(const QString &text, MessageIcon icon)
 
 void MainWindow::newJacket()
 {
+    m_acceptedLosses.clear();
     setRecord(JacketRecord());
     m_state.ChosenPicture.clear();
     showPlaceholder();
@@ -473,6 +490,10 @@ void MainWindow::createJacket()
     if (summary != m_tbSummary->toPlainText())
         m_tbSummary->setPlainText(summary);
 
+    const JacketRecord written = record();
+    if (!mayLoseCharacters(written))
+        return;
+
     JacketCommand command;
     command.reuseExistingFolder = [this](const QString &name) {
         const QString question =
@@ -492,7 +513,7 @@ void MainWindow::createJacket()
         QCoreApplication::processEvents();
     };
     m_busy = true;
-    const JacketOutcome outcome = command.createOrModify(record(), destinationFolder(), m_state);
+    const JacketOutcome outcome = command.createOrModify(written, destinationFolder(), m_state);
     m_busy = false;
     if (frozen) {
         centralWidget()->setEnabled(true);
@@ -511,6 +532,61 @@ void MainWindow::createJacket()
     case JacketOutcome::Declined:
         break;
     }
+}
+
+QWidget *MainWindow::fieldOf(int line) const
+{
+    const std::array<QWidget *, JacketRecord::FieldCount> fields{
+        m_tbTitle,    m_tbDirectors, m_tbYear,    m_cbNationalities, m_cbGenres,
+        m_tbDuration, m_tbActors,    m_tbSummary, m_tbDistributor};
+    return fields[std::size_t(line)];
+}
+
+bool MainWindow::mayLoseCharacters(const JacketRecord &record)
+{
+    // The fields in the order the window shows them, each named by its caption.
+    static constexpr int shownOrder[JacketRecord::FieldCount] = {0, 1, 2, 4, 5, 3, 6, 7, 8};
+    QList<LostCharacters> findings;
+    int first = -1;
+    for (const int line : shownOrder) {
+        const QString &text = record.field(line);
+        if (m_acceptedLosses.contains(line) && m_acceptedLosses.value(line) == text)
+            continue;
+        const qsizetype before = findings.size();
+        collectLostCharacters(findings, fieldOf(line)->accessibleName(), text);
+        if (first < 0 && findings.size() > before)
+            first = line;
+    }
+    if (findings.isEmpty())
+        return true;
+    MessageRequest request{LossQuestionStart + u"\r\n\r\n"_s + describeLostCharacters(findings, 9) +
+                               u"\r\n\r\n"_s + LossQuestionEnd,
+                           ProgramTitle, MessageIcon::Exclamation, MessageButtons::OkCancel, MessageAnswer::Cancel};
+    request.okCaption = u"&Enregistrer quand même"_s;
+    request.cancelCaption = u"Annuler"_s;
+    if (m_services.messages.show(this, request) == MessageAnswer::Ok) {
+        for (int line = 0; line < JacketRecord::FieldCount; ++line)
+            if (firstCharacterWindows1252Lacks(record.field(line)) >= 0)
+                m_acceptedLosses.insert(line, record.field(line));
+        return true;
+    }
+    // Back to the first field to correct, its first such character selected.
+    const QString &text = record.field(first);
+    const qsizetype at = firstCharacterWindows1252Lacks(text);
+    const int length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    QWidget *field = fieldOf(first);
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        combo->lineEdit()->setSelection(int(at), length);
+    else if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->setSelection(int(at), length);
+    else if (field == m_tbSummary) {
+        QTextCursor cursor = m_tbSummary->textCursor();
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at + length), QTextCursor::KeepAnchor);
+        m_tbSummary->setTextCursor(cursor);
+    }
+    return false;
 }
 
 void MainWindow::convertTitle()

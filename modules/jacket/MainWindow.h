@@ -9,9 +9,15 @@
 // holds text. A jacket is either new or opened (JacketState): an opened one is written back into
 // its own .film file (FilmFile). Message boxes, file dialogs, the folder browser, the file manager
 // and the web links go through the suite's seams.
+//
+// The .film file is Windows-1252: a field holding characters the code page lacks shows a warning
+// sign while it is typed or pasted, and the create command names those characters by field and asks
+// whether to write them as "?" or to correct them first; a field's text accepted so is not asked
+// about again until the next new or opened jacket.
 #include "JacketRecord.h"
 #include "JacketState.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 class QAction;
@@ -92,6 +98,11 @@ private:
     void showPlaceholder();
     void setDestinationFolder(const QString &folder);
     void message(const QString &text, MessageIcon icon);
+    // The question about characters the .film file would lose; false when the user chose to correct
+    // them (the focus is then on the first of them).
+    bool mayLoseCharacters(const JacketRecord &record);
+    // The field of a line of the .film file (0 for the title).
+    [[nodiscard]] QWidget *fieldOf(int line) const;
 
     Services m_services;
     JacketState m_state;
@@ -115,6 +126,8 @@ private:
     QAction *m_miCreateJacket = nullptr;
     // The fields that Enter leaves, each with where the focus goes next.
     QList<QPair<QWidget *, QWidget *>> m_enterChain;
+    // The text of each field (by line) that the user accepted to write with "?".
+    QHash<int, QString> m_acceptedLosses;
 };
 
 } // namespace velmora::jacket

@@ -331,6 +331,73 @@ TEST(QtPrinterTest, WordsLieWhereTheirTwipsPlaceThemOnThePage)
     }
 }
 
+// A picture keeps its shape in the box it is given, is placed at the position, moves the position
+// below it and goes to a new page when it would reach below the printable area.
+TEST(PrinterTest, PicturesArePlacedAndKept)
+{
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    RecordingPrinter printer(std::make_shared<RecordedJob>(), 10800, 15400);
+    printer.print("Titre\r\n");
+    printer.drawPicture(picture, 8000, 8000); // wider than high: the width decides
+    EXPECT_DOUBLE_EQ(printer.currentX(), 0);
+    EXPECT_DOUBLE_EQ(printer.currentY(), 230 + 4000);
+    printer.drawPicture(picture, 30000, 10000); // the height decides: 20000 × 10000, down to 14230
+    printer.drawPicture(picture, 0, 6000);      // an empty box draws nothing
+    printer.drawPicture(picture, 8000, 8000);   // would end at 18230: on a new page
+    ASSERT_TRUE(printer.endDocument());
+
+    const QList<PrintedPage> &pages = printer.record()->pages;
+    ASSERT_EQ(pages.size(), 2);
+    struct Expected
+    {
+        int page, item;
+        double x, y, x2, y2;
+    } expected[] = {{0, 1, 0, 230, 8000, 4230}, {0, 2, 0, 4230, 20000, 14230}, {1, 0, 0, 0, 8000, 4000}};
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.page * 10 + e.item);
+        ASSERT_GT(pages[e.page].items.size(), e.item);
+        const PrintedItem &item = pages[e.page].items[e.item];
+        EXPECT_EQ(item.kind, PrintedItem::Picture);
+        EXPECT_DOUBLE_EQ(item.x, e.x);
+        EXPECT_DOUBLE_EQ(item.y, e.y);
+        EXPECT_DOUBLE_EQ(item.x2, e.x2);
+        EXPECT_DOUBLE_EQ(item.y2, e.y2);
+        EXPECT_EQ(item.picture, picture);
+    }
+    EXPECT_EQ(pages[0].items.size(), 3);
+    EXPECT_EQ(pages[1].items.size(), 1);
+}
+
+TEST(QtPrinterTest, PicturesArePaintedIntoThePdf)
+{
+    const QString path = test::scratchRoot() + "/picture.pdf";
+    QFile::remove(path);
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::PdfFormat);
+    device.setOutputFileName(path);
+    QtPrinter printer(device);
+    QImage picture(300, 150, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    printer.print("Graphique\r\n");
+    printer.drawPicture(picture, 2880, 2880); // two inches wide: 150 pixels an inch
+    ASSERT_TRUE(printer.endDocument());
+
+    QProcess pdfimages;
+    pdfimages.start("pdfimages", {"-list", path});
+    ASSERT_TRUE(pdfimages.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(pdfimages.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // A heading, a rule, then one line per image: page, number, type, width, height, ..., x-ppi, y-ppi.
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    const QStringList fields = lines[2].simplified().split(' ');
+    ASSERT_GE(fields.size(), 14);
+    EXPECT_EQ(fields[0], "1");
+    EXPECT_EQ(fields[3], "300");
+    EXPECT_EQ(fields[4], "150");
+    EXPECT_NEAR(fields[12].toDouble(), 150, 2);
+    EXPECT_NEAR(fields[13].toDouble(), 150, 2);
+}
+
 TEST(QtPrinterTest, AbandonedJobSendsNothing)
 {
     const QString path = test::scratchRoot() + "/abandoned.pdf";

@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QDir>
+#include <QAccessible>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -91,6 +92,48 @@ TEST(MessageBoxes, QuestionButtonsDefaultAndEscape)
             EXPECT_EQ(box->icon(), QMessageBox::Question);
             EXPECT_EQ(buttonTexts(box), texts);
             QTest::keyClick(box, Qt::Key(key));
+        });
+        EXPECT_EQ(answer, c.expected);
+    }
+}
+
+// Buttons that say what they do: their own captions, with their access key, named for screen
+// readers, the preselected one and Escape still the cancelling one.
+TEST(MessageBoxes, ButtonsWithTheirOwnCaptions)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(QMessageBox *)> press;
+        MessageAnswer expected;
+    } cases[] = {
+        {"the button to save",
+         [](QMessageBox *box) {
+             for (QAbstractButton *button : box->buttons())
+                 if (button->text() != "Annuler")
+                     button->click();
+         },
+         MessageAnswer::Ok},
+        {"Enter on the preselected button", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); },
+         MessageAnswer::Cancel},
+        {"Escape", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, MessageAnswer::Cancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRequest request{"Enregistrer ?", "Ledgerly", MessageIcon::Exclamation, MessageButtons::OkCancel,
+                               MessageAnswer::Cancel};
+        request.okCaption = QString::fromUtf8("&Enregistrer quand même");
+        request.cancelCaption = "Annuler";
+        const auto press = c.press;
+        const MessageAnswer answer = showAndInspect(request, [press](QMessageBox *box) {
+            EXPECT_EQ(buttonTexts(box), QStringList({QString::fromUtf8("&Enregistrer quand même"), "Annuler"}));
+            QAbstractButton *save = box->buttons().at(0)->text() == "Annuler" ? box->buttons().at(1) : box->buttons().at(0);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(save);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Enregistrer quand même"));
+            EXPECT_EQ(save->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
+            EXPECT_EQ(box->defaultButton()->text(), "Annuler");
+            press(box);
         });
         EXPECT_EQ(answer, c.expected);
     }

@@ -50,6 +50,7 @@ protected:
         const bool save = window->action("miSave")->isEnabled();
         EXPECT_EQ(window->action("miSaveAs")->isEnabled(), save);
         EXPECT_EQ(window->action("miPrint")->isEnabled(), save);
+        EXPECT_EQ(window->action("miExportCsv")->isEnabled(), save);
         return save;
     }
 

@@ -55,6 +55,9 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
         {"miDeleteOperation", "&Supprimer l'opération...", QKeySequence(Qt::Key_Delete)},
         {"miAddition", "&Ajout...", QKeySequence(Qt::Key_F5)},
         {"miWithdrawal", "&Retrait...", QKeySequence(Qt::Key_F6)},
+        {"miImport", "&Importer un relevé...", QKeySequence()},
+        {"miExportCsv", "E&xporter (CSV)...", QKeySequence()},
+        {"miChart", "&Graphique...", QKeySequence(Qt::Key_F7)},
     };
     for (const Item &item : items) {
         SCOPED_TRACE(item.name);
@@ -66,7 +69,7 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
     QStringList menus;
     for (QAction *menu : window->menuBar()->actions())
         menus.append(menu->text());
-    EXPECT_EQ(menus, QStringList({"&Fichier", "&Edition", "&Opérations"}));
+    EXPECT_EQ(menus, QStringList({"&Fichier", "&Edition", "&Opérations", "&Affichage"}));
 }
 
 TEST_F(WindowTest, MenuAccessKeysWinOverTheCloseButtons)

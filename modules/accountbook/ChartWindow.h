@@ -1,0 +1,142 @@
+#pragma once
+// The balance chart of the account book: a window that shows the running balance over time as a
+// line, and the deposits and withdrawals of each month as bars, with the same figures as a table
+// for those who do not read the chart (screen readers).
+//
+// It follows the book while it is open: every change of the book (rows inserted, removed, balances
+// recomputed, a book opened) schedules one redraw, so that a burst of changes costs one. The
+// charts are moved by keys: "+" and "-" zoom, the arrows scroll, Home or 0 shows everything again.
+// The picture of both charts is saved as PNG or printed through the suite's printing layer.
+#include "BalanceHistory.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+class QLineSeries;
+class QBarSeries;
+class QBarSet;
+class QDateTimeAxis;
+class QValueAxis;
+class QBarCategoryAxis;
+QT_END_NAMESPACE
+
+namespace velmora {
+class FileDialogs;
+class MessageBoxes;
+class PrinterSelection;
+class PrinterSystem;
+} // namespace velmora
+
+namespace velmora::accountbook {
+
+class ChartView;
+
+class ChartWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        MessageBoxes &messages;
+        FileDialogs &files;
+        PrinterSelection &printerDialog;
+        PrinterSystem &printers;
+    };
+
+    // bookTitle gives the book's file name (empty for an unnamed book) when a file or a print needs it.
+    ChartWindow(const AccountBook &book, Services services, std::function<QString()> bookTitle,
+                QWidget *owner);
+    ~ChartWindow() override;
+
+    // The figures shown, as last drawn.
+    [[nodiscard]] const BalanceHistory &history() const { return m_history; }
+    // Draws the book's figures now (the window otherwise does so once the event loop runs).
+    void refresh();
+    // How many times the figures were drawn.
+    [[nodiscard]] int draws() const { return m_draws; }
+    // The charts, as saved and printed.
+    [[nodiscard]] QWidget *chartsPage() const { return m_chartsPage; }
+
+    [[nodiscard]] QChartView *balanceView() const;
+    [[nodiscard]] QChartView *monthsView() const;
+    [[nodiscard]] QLineSeries *balanceSeries() const { return m_line; }
+    [[nodiscard]] QBarSet *depositsSet() const { return m_deposits; }
+    [[nodiscard]] QBarSet *withdrawalsSet() const { return m_withdrawals; }
+    [[nodiscard]] QDateTimeAxis *dateAxis() const { return m_dateAxis; }
+    [[nodiscard]] QBarCategoryAxis *monthAxis() const { return m_monthAxis; }
+    [[nodiscard]] QTableWidget *table() const { return m_table; }
+    [[nodiscard]] QTabWidget *tabs() const { return m_tabs; }
+    [[nodiscard]] QLabel *emptyNote() const { return m_emptyNote; }
+
+    // The picture of both charts, at their size on the screen.
+    [[nodiscard]] QImage picture() const;
+
+    void saveImageCommand();
+    void printCommand();
+
+    // The months the bar chart shows at first and after Home.
+    static constexpr int MonthsShown = 12;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class ChartView;
+    void schedule();
+    void resetBalanceView();
+    void resetMonthsView();
+    // Moves the shown part of a chart: zoom (factor < 1 shows less), or scroll by a share of what
+    // is shown (negative: to the left).
+    void zoomBalance(double factor);
+    void scrollBalance(double share);
+    void zoomMonths(double factor);
+    void scrollMonths(int months);
+    void showMonths(int first, int last);
+    void fillTable();
+    void showError(const QString &text);
+
+    const AccountBook &m_book;
+    Services m_services;
+    std::function<QString()> m_bookTitle;
+    BalanceHistory m_history;
+    bool m_pending = false;
+    int m_draws = 0;
+
+    QTabWidget *m_tabs;
+    QWidget *m_chartsPage;
+    ChartView *m_balanceView;
+    ChartView *m_monthsView;
+    QLabel *m_emptyNote;
+    QTableWidget *m_table;
+    QPushButton *m_bSaveImage;
+    QPushButton *m_bPrint;
+    QPushButton *m_bClose;
+
+    QChart *m_balanceChart;
+    QLineSeries *m_line;
+    QDateTimeAxis *m_dateAxis;
+    QValueAxis *m_balanceAxis;
+    QChart *m_monthsChart;
+    QBarSeries *m_bars;
+    QBarSet *m_deposits;
+    QBarSet *m_withdrawals;
+    QBarCategoryAxis *m_monthAxis;
+    QValueAxis *m_amountAxis;
+
+    // The shown part of each chart, and whether the user moved it (a redraw then keeps it).
+    QDateTime m_shownFrom, m_shownTo;
+    bool m_balanceMoved = false;
+    int m_firstMonth = 0, m_lastMonth = -1;
+    bool m_monthsMoved = false;
+};
+
+} // namespace velmora::accountbook
