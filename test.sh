@@ -13,6 +13,9 @@ export VELMORA_TEST_SCRATCH="$scratch"
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
 export XDG_CACHE_HOME="$scratch/cache" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime"
 export TMPDIR="$scratch/tmp"
+# No program started by a test reaches the machine's print server: a socket where none listens (the
+# printing tests bring their own server, tests/cups).
+export CUPS_SERVER="$scratch/runtime/no-print-server.sock"
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
 cd build

@@ -9,6 +9,10 @@
 // own with an accessibility bus and Qt's AT-SPI bridge (AccessibilityBus), against the same program
 // on the same display without them. Each run is a fresh program that opens the book once, as a
 // user does; the figure is the ratio of the medians.
+//
+// And printing: a 20,000-row book (286 pages) sent to a queue of a print server until the server
+// holds the job, against the same book written to a PDF file; each the quickest of five runs.
+// bench/run starts a private server (tests/cups/print-server.sh) and names it in CUPS_SERVER.
 #include "AccessibilityBus.h"
 #include "AccountBookFile.h"
 #include "BenchSupport.h"
@@ -16,7 +20,10 @@
 #include "FileDialogs.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "AccountBookPrintout.h"
+#include "PrintQueue.h"
 #include "PrinterSelection.h"
+#include "QtPrinter.h"
 #include "RecordingPrinter.h"
 #include "RegionalText.h"
 #include "WindowsText.h"
@@ -27,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -264,6 +272,67 @@ int openAndStay(QApplication &app, const QString &path, int seconds)
     return 0;
 }
 
+// The time to print the book, in ms; 0 when the printer failed.
+double printMilliseconds(Printer &printer, const AccountBook &book)
+{
+    QElapsedTimer timer;
+    timer.start();
+    printer.setTitle(printTitle(QStringLiteral("banc.ccp")));
+    if (!printAccountBook(printer, book, QStringLiteral("banc.ccp")))
+        return 0;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void printing(const QString &folder)
+{
+    const QString queue = QStringLiteral("Velmora_PDF");
+    QtPrinterSystem system;
+    if (!system.installedPrinters().contains(queue)) {
+        std::fprintf(stderr, "ledger_print: no queue %s on the print server (CUPS_SERVER=%s)\n", qPrintable(queue),
+                     qgetenv("CUPS_SERVER").constData());
+        return;
+    }
+    system.makeCurrent(queue);
+    AccountBook book;
+    if (readAccountBook(makeBook(folder, 20000), book) != ReadOutcome::Read) {
+        std::fprintf(stderr, "ledger_print: the book did not open\n");
+        return;
+    }
+    std::vector<double> queueTimes, pdfTimes;
+    int pages = 0;
+    for (int i = 0; i < 6; ++i) {
+        std::unique_ptr<Printer> job = system.startJob();
+        const double ms = job ? printMilliseconds(*job, book) : 0;
+        if (ms == 0) {
+            std::fprintf(stderr, "ledger_print: the queue refused the book: %s\n", job ? qPrintable(job->failure()) : "");
+            return;
+        }
+        pages = job->page();
+        if (i > 0)
+            queueTimes.push_back(ms);
+        // The server turns the job into its file before the next run starts (not timed).
+        const int id = static_cast<QtPrinter &>(*job).jobId();
+        QElapsedTimer wait;
+        wait.start();
+        while (printServerJob(id).state < 7 && wait.elapsed() < 120000)
+            QThread::msleep(20);
+
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(folder + QStringLiteral("/banc.pdf"));
+        device.setPageLayout(system.printer().pageLayout());
+        QtPrinter file(device);
+        const double pdfMs = printMilliseconds(file, book);
+        if (i > 0)
+            pdfTimes.push_back(pdfMs);
+    }
+    const double q = quickest(queueTimes);
+    const double f = quickest(pdfTimes);
+    std::printf("ledger_print_%d_pages_to_queue_ms: %.1f\n", pages, q);
+    std::printf("ledger_print_%d_pages_to_pdf_ms: %.1f\n", pages, f);
+    std::printf("ledger_print_%d_pages_to_queue_vs_pdf: %.2f\n", pages, f > 0 ? q / f : 0.0);
+}
+
 void accessibleOpening(const QString &folder)
 {
     const QString book = makeBook(folder, 20000);
@@ -297,11 +366,14 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    // Arguments, when given, name the parts to run: "ledger" (the window alone), "ledger_a11y".
+    // Arguments, when given, name the parts to run: "ledger" (the window alone), "ledger_a11y",
+    // "ledger_print".
     const QStringList only = app.arguments().mid(1);
     if (only.isEmpty() || only.contains(QStringLiteral("ledger")))
         windowOpening(folder.path());
     if (only.isEmpty() || only.contains(QStringLiteral("ledger_a11y")))
         accessibleOpening(folder.path());
+    if (only.isEmpty() || only.contains(QStringLiteral("ledger_print")))
+        printing(folder.path());
     return 0;
 }

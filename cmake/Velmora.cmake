@@ -85,21 +85,31 @@ function(velmora_add_program target)
   endif()
 endfunction()
 
+# The private print server of tests/cups (cupsd) lives in a plain, short folder of its own: cupsd
+# takes no blank or accent in a file device's address, and a socket's path is limited to 107 bytes,
+# so the checkout's folder cannot hold it. Other tests have no print server (ScratchEnvironment).
+string(MD5 velmora_build_hash "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${velmora_build_hash}" 0 12 velmora_build_hash)
+set(VELMORA_PRINT_SERVER_DIR "/tmp/velmora-cups-${velmora_build_hash}")
+
 # One test program (GoogleTest). Its main() comes from velmora_testsupport: it fixes the French
 # locale, points HOME, XDG_* and TMPDIR at a scratch folder and creates the QApplication.
 function(velmora_add_test target)
   if(NOT VELMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} velmora_testmain GTest::gtest)
   target_compile_options(${target} PRIVATE -include "${PROJECT_SOURCE_DIR}/common/testsupport/QtTestPrinters.h")
   velmora_target_defaults(${target})
+  # PROPERTIES of the caller come first: the environment's list is taken apart on its way to each
+  # test (ENVIRONMENT keeps its first variable), which shifts whatever follows it.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
+    PROPERTIES ${T_PROPERTIES}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_SUITE_DIR=${VELMORA_SUITE_DIR}"
                TIMEOUT 300)
 endfunction()
 

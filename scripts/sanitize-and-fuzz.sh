@@ -36,6 +36,7 @@ run_sanitized_tests() {
     export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
     export XDG_CACHE_HOME="$scratch/cache" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime"
     export TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen
+    export CUPS_SERVER="$scratch/runtime/no-print-server.sock"
     unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
     velmora_sanitizer_environment
     cd "$root/build-sanitize"

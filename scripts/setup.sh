@@ -19,6 +19,10 @@ VELMORA_PACKAGES=(
   # spreadsheet that its CSV export is checked against (converted headless). Qt Charts' CMake files
   # ask for Qt's OpenGL ones, which qt6-charts-dev does not bring.
   libofx-dev qt6-charts-dev libqt6opengl6-dev libreoffice-calc-nogui
+  # Printing to real queues: the print server (cupsd, with lpadmin, cupsdisable and cupsreject from
+  # cups-client, and the pdftopdf filter from cups-filters) that tests/cups starts privately, and
+  # the client library the printing layer asks about queues and jobs.
+  cups cups-client cups-filters libcups2-dev
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus

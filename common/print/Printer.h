@@ -73,6 +73,14 @@ public:
     void setCopies(int copies) { m_copies = copies < 1 ? 1 : copies; }
     [[nodiscard]] int copies() const { return m_copies; }
 
+    // The document's name in the print server's job list.
+    void setTitle(const QString &title) { m_title = title; }
+    [[nodiscard]] const QString &title() const { return m_title; }
+
+    // Why the document was not printed, in words for the user; empty while nothing failed or when
+    // the printer gave no reason.
+    [[nodiscard]] const QString &failure() const { return m_failure; }
+
     // Sends the document to the printer; false when the printer refused it.
     [[nodiscard]] virtual bool endDocument() = 0;
     // Discards the document: nothing is sent.
@@ -85,12 +93,15 @@ protected:
     [[nodiscard]] virtual double measureLine(const QString &line, double fontSize) const = 0;
     [[nodiscard]] virtual double lineHeightFor(double fontSize) const = 0;
     void discardPages();
+    void setFailure(const QString &reason) { m_failure = reason; }
 
 private:
     double m_fontSize = 10;
     double m_x = 0;
     double m_y = 0;
     int m_copies = 1;
+    QString m_title;
+    QString m_failure;
     QList<PrintedPage> m_pages{PrintedPage{}};
 };
 

@@ -1,5 +1,6 @@
 #include "PrinterSystem.h"
 
+#include "MessageBoxes.h"
 #include "PrinterSelection.h"
 
 namespace velmora {
@@ -30,6 +31,16 @@ std::unique_ptr<Printer> startPrintJob(QWidget *owner, PrinterSelection &selecti
     if (job)
         job->setCopies(choice->copies);
     return job;
+}
+
+void reportPrintFailure(QWidget *owner, MessageBoxes &messages, const Printer &printer)
+{
+    MessageRequest request;
+    request.text = printer.failure().isEmpty() ? QStringLiteral("Le document n'a pas été imprimé.") : printer.failure();
+    request.caption = QStringLiteral("Imprimer");
+    request.icon = MessageIcon::Error;
+    request.buttons = MessageButtons::Ok;
+    messages.show(owner, request);
 }
 
 } // namespace velmora

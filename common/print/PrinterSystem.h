@@ -9,6 +9,7 @@ class QWidget;
 
 namespace velmora {
 
+class MessageBoxes;
 class PrinterSelection;
 
 struct PrinterDescription
@@ -42,5 +43,9 @@ inline constexpr int PrintDialogOptions = 0x100 | 0x8 | 0x4;
 // the user cancelled or no job could start.
 [[nodiscard]] std::unique_ptr<Printer> startPrintJob(QWidget *owner, PrinterSelection &selection,
                                                      PrinterSystem &system);
+
+// Tells the user that a document was not printed, with the printer's reason when it gave one
+// (caption "Imprimer", error icon, OK).
+void reportPrintFailure(QWidget *owner, MessageBoxes &messages, const Printer &printer);
 
 } // namespace velmora

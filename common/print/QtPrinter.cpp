@@ -1,5 +1,8 @@
 #include "QtPrinter.h"
 
+#include "PrintQueue.h"
+#include "SuiteIdentity.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -16,10 +19,27 @@ namespace {
 constexpr double TwipsPerInch = 1440;
 constexpr double TwipsPerPoint = 20;
 constexpr double RuleWidth = 10; // twips
+constexpr int IppJobCanceled = 7;
+constexpr int IppJobAborted = 8;
+constexpr int IppJobCompleted = 9;
 
 QRectF printableInches(const QPrinter &printer)
 {
     return printer.pageLayout().paintRect(QPageLayout::Inch);
+}
+
+// A printer takes the paper of its queue's settings (Qt keeps the former paper when the printer
+// changes and the new one has it too).
+void takeQueuePaper(QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+    if (info.isNull())
+        return;
+    const QPageSize paper = info.defaultPageSize();
+    if (paper.isValid() && !paper.isEquivalentTo(printer.pageLayout().pageSize()))
+        printer.setPageSize(paper);
 }
 
 } // namespace
@@ -56,19 +76,74 @@ double QtPrinter::lineHeightFor(double fontSize) const
     return QFontMetricsF(fontFor(fontSize)).lineSpacing();
 }
 
+namespace {
+
+QString quoted(const QString &name)
+{
+    return QStringLiteral("« ") + name + QStringLiteral(" »");
+}
+
+QString withServerWord(QString text, const QString &word)
+{
+    if (!word.isEmpty())
+        text += QStringLiteral(" (") + word + u')';
+    return text;
+}
+
+} // namespace
+
+bool QtPrinter::toPrintServer() const
+{
+    return m_printer.outputFormat() == QPrinter::NativeFormat && !m_printer.printerName().isEmpty();
+}
+
 bool QtPrinter::endDocument()
 {
     if (m_done)
         return false;
     m_done = true;
+    setFailure({});
     const int copies = this->copies();
-    const bool printerCopies = m_printer.supportsMultipleCopies();
+    const QString queue = m_printer.printerName();
+    const bool server = toPrintServer();
+    bool printerCopies = m_printer.supportsMultipleCopies();
+    int lastJob = 0;
+    if (server) {
+        // Qt hands the document to the print server without a word on the outcome: the queue is
+        // asked first, and the job looked for afterwards.
+        const PrintQueueState state = printQueueState(queue);
+        if (!state.known) {
+            setFailure(QStringLiteral("L'imprimante %1 est introuvable : rien n'a été imprimé.").arg(quoted(queue)));
+            return false;
+        }
+        if (!state.accepting) {
+            setFailure(withServerWord(
+                QStringLiteral("L'imprimante %1 refuse les travaux d'impression : rien n'a été imprimé.").arg(quoted(queue)),
+                state.message));
+            return false;
+        }
+        if (state.stopped) {
+            setFailure(withServerWord(
+                QStringLiteral("L'imprimante %1 est arrêtée : rien n'a été imprimé.").arg(quoted(queue)), state.message));
+            return false;
+        }
+        // Qt passes the copies on to every queue; a printer that cannot make them gets the pages
+        // once per copy instead.
+        printerCopies = state.doesCopies;
+        const QList<PrintServerJob> before = printServerJobs(queue);
+        lastJob = before.isEmpty() ? 0 : before.constLast().id;
+    }
+    // The job is found again by its name, which the server's list shows: never an empty one.
+    const QString jobTitle = title().isEmpty() ? QStringLiteral("Document %1").arg(SuiteName) : title();
+    m_printer.setDocName(jobTitle);
     m_printer.setCopyCount(printerCopies ? copies : 1);
     const int passes = printerCopies ? 1 : copies;
 
     QPainter painter;
-    if (!painter.begin(&m_printer))
+    if (!painter.begin(&m_printer)) {
+        setFailure(QStringLiteral("L'impression n'a pas pu commencer."));
         return false;
+    }
     const double scale = m_printer.resolution() / TwipsPerInch;
     painter.scale(scale, scale);
     QPen rule(Qt::black);
@@ -78,6 +153,7 @@ bool QtPrinter::endDocument()
         for (const PrintedPage &page : pages()) {
             if (!first && !m_printer.newPage()) {
                 painter.end();
+                setFailure(QStringLiteral("L'impression s'est interrompue."));
                 return false;
             }
             first = false;
@@ -98,7 +174,42 @@ bool QtPrinter::endDocument()
             }
         }
     }
-    return painter.end();
+    if (!painter.end()) {
+        setFailure(server ? QStringLiteral("Le document n'a pas pu être préparé pour l'imprimante.")
+                          : QStringLiteral("Le fichier « %1 » n'a pas pu être écrit.").arg(m_printer.outputFileName()));
+        return false;
+    }
+    if (!server)
+        return true;
+
+    // The submission's outcome, then the job it made: the document counts as printed once the
+    // server holds a job for it that was neither cancelled nor aborted.
+    const QString refused = lastPrintServerError();
+    const QList<PrintServerJob> after = printServerJobs(queue);
+    const PrintServerJob *job = nullptr;
+    for (const PrintServerJob &candidate : after)
+        if (candidate.id > lastJob && candidate.title == jobTitle)
+            job = &candidate;
+    if (!refused.isEmpty() || !job) {
+        setFailure(withServerWord(
+            QStringLiteral("L'imprimante %1 n'a pas accepté le document : rien n'a été imprimé.").arg(quoted(queue)),
+            refused));
+        return false;
+    }
+    if (job->state == IppJobCanceled || job->state == IppJobAborted) {
+        setFailure(QStringLiteral("L'imprimante %1 a abandonné le document : il n'a pas été imprimé.").arg(quoted(queue)));
+        return false;
+    }
+    const PrintQueueState now = printQueueState(queue);
+    if (now.known && now.stopped && job->state != IppJobCompleted) {
+        setFailure(withServerWord(
+            QStringLiteral("L'imprimante %1 s'est arrêtée : le document attend dans sa file et n'est pas encore imprimé.")
+                .arg(quoted(queue)),
+            now.message));
+        return false;
+    }
+    m_jobId = job->id;
+    return true;
 }
 
 void QtPrinter::abandonDocument()
@@ -116,6 +227,7 @@ QtPrinterSystem::QtPrinterSystem() : m_printer(QPrinter::HighResolution)
         m_printer.setPrinterName(QPrinterInfo::availablePrinterNames().constFirst());
     else
         m_printer.setOutputFormat(QPrinter::PdfFormat);
+    takeQueuePaper(m_printer);
 }
 
 QStringList QtPrinterSystem::installedPrinters() const
@@ -135,8 +247,10 @@ PrinterDescription QtPrinterSystem::currentPrinter() const
 
 void QtPrinterSystem::makeCurrent(const QString &deviceName)
 {
-    if (m_printer.printerName() != deviceName || m_printer.outputFormat() != QPrinter::NativeFormat)
+    if (m_printer.printerName() != deviceName || m_printer.outputFormat() != QPrinter::NativeFormat) {
         m_printer.setPrinterName(deviceName);
+        takeQueuePaper(m_printer);
+    }
 }
 
 std::unique_ptr<Printer> QtPrinterSystem::startJob()
@@ -178,8 +292,10 @@ std::optional<PrinterChoice> QtPrinterSelection::choose(QWidget *owner,
     QPrinter &printer = m_system.printer();
     const QStringList installed = m_system.installedPrinters();
     if (!request.printerName.isEmpty() && installed.contains(request.printerName) &&
-        printer.printerName() != request.printerName)
+        printer.printerName() != request.printerName) {
         printer.setPrinterName(request.printerName);
+        takeQueuePaper(printer);
+    }
     if (installed.isEmpty())
         printer.setOutputFormat(QPrinter::PdfFormat);
     if (printer.outputFormat() == QPrinter::PdfFormat) {
@@ -204,11 +320,14 @@ std::optional<PrinterChoice> QtPrinterSelection::choose(QWidget *owner,
         range->installEventFilter(&keptHidden);
         range->hide();
     }
+    const QString shownPrinter = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
     const int accepted = dialog.exec();
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(0, 0);
     if (accepted != QDialog::Accepted)
         return std::nullopt;
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() != shownPrinter)
+        takeQueuePaper(printer);
     PrinterChoice choice;
     choice.printerName = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
     choice.copies = std::max(1, printer.copyCount());

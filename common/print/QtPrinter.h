@@ -20,8 +20,12 @@ public:
 
     [[nodiscard]] double printableWidth() const override;
     [[nodiscard]] double printableHeight() const override;
-    // Paints every page once per copy (or lets the printer make the copies when it can).
+    // Paints every page once per copy (or lets the printer make the copies when it can). On a queue
+    // of the print server, a queue that is stopped or rejects jobs gets nothing, and the document
+    // counts as printed only once the server holds its job; failure() then says what went wrong.
     [[nodiscard]] bool endDocument() override;
+    // The print server's number of the job that endDocument() made; 0 for a PDF file or a failure.
+    [[nodiscard]] int jobId() const { return m_jobId; }
     void abandonDocument() override;
 
     // The font of a size in points, at a pixel size in twips.
@@ -32,8 +36,11 @@ protected:
     [[nodiscard]] double lineHeightFor(double fontSize) const override;
 
 private:
+    [[nodiscard]] bool toPrintServer() const;
+
     QPrinter &m_printer;
     bool m_done = false;
+    int m_jobId = 0;
 };
 
 class QtPrinterSystem final : public PrinterSystem

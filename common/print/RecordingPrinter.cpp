@@ -16,6 +16,8 @@ bool RecordingPrinter::endDocument()
 {
     keep();
     m_record->ended = endResult;
+    if (!endResult)
+        setFailure(failureReason);
     return endResult;
 }
 
@@ -31,6 +33,7 @@ void RecordingPrinter::keep()
         return; // the document as it was at its end
     m_record->pages = pages();
     m_record->copies = copies();
+    m_record->title = title();
 }
 
 double RecordingPrinter::measureLine(const QString &line, double fontSize) const
@@ -58,6 +61,7 @@ std::unique_ptr<Printer> RecordingPrinterSystem::startJob()
     jobs.append(record);
     auto printer = std::make_unique<RecordingPrinter>(record);
     printer->endResult = endResult;
+    printer->failureReason = failureReason;
     return printer;
 }
 

@@ -15,6 +15,7 @@ struct RecordedJob
     QString printerName;
     QList<PrintedPage> pages;
     int copies = 1;
+    QString title;
     bool ended = false;
     bool abandoned = false;
 };
@@ -32,8 +33,9 @@ public:
     void abandonDocument() override;
 
     [[nodiscard]] const std::shared_ptr<RecordedJob> &record() const { return m_record; }
-    // What endDocument() answers.
+    // What endDocument() answers, and the reason it gives when it fails.
     bool endResult = true;
+    QString failureReason;
 
 protected:
     [[nodiscard]] double measureLine(const QString &line, double fontSize) const override;
@@ -62,6 +64,7 @@ public:
     QList<std::shared_ptr<RecordedJob>> jobs;
     bool canStart = true;
     bool endResult = true;
+    QString failureReason;
 };
 
 } // namespace velmora

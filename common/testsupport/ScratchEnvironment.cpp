@@ -34,6 +34,12 @@ void enterScratchEnvironment(const char *programName)
         ::setenv(place.variable, path.c_str(), 1);
     }
     ::chmod((g_root + "/runtime").c_str(), 0700);
+    // Never the machine's print server: the test's own (VELMORA_PRINT_SERVER, set by a test program
+    // before main()), else a socket of the scratch folder where no server listens, the case of a
+    // machine without printers.
+    const char *own = std::getenv("VELMORA_PRINT_SERVER");
+    const std::string printServer = (own && *own) ? std::string(own) : g_root + "/runtime/no-print-server.sock";
+    ::setenv("CUPS_SERVER", printServer.c_str(), 1);
     ::unsetenv("XDG_DATA_DIRS");
     ::unsetenv("XDG_CONFIG_DIRS");
     ::unsetenv("XDG_CURRENT_DESKTOP");

@@ -21,8 +21,7 @@ void printPageHead(Printer &printer, int pages, const QString &title, const QDat
     printer.line(0, y, printer.printableWidth(), y);
 
     printer.setFontSize(9);
-    printer.print(CrLf + CrLf + QStringLiteral("Carnet de comptes Velmora : ") +
-                  (title.isEmpty() ? QStringLiteral("Sans nom") : title));
+    printer.print(CrLf + CrLf + printTitle(title));
     printer.print(CrLf + CrLf + QStringLiteral("Page : ") + QString::number(printer.page()));
 
     printer.setFontSize(8);
@@ -37,6 +36,11 @@ void printPageHead(Printer &printer, int pages, const QString &title, const QDat
 }
 
 } // namespace
+
+QString printTitle(const QString &title)
+{
+    return QStringLiteral("Carnet de comptes Velmora : ") + (title.isEmpty() ? QStringLiteral("Sans nom") : title);
+}
 
 QString printedHeader(const QDateTime &now)
 {

@@ -21,6 +21,10 @@ inline constexpr double BalanceX = 9126;
 // "Page imprimée le <date> à <time> par Velmora Kestrel" and the suite's notice.
 [[nodiscard]] QString printedHeader(const QDateTime &now);
 
+// The name of the print job: the book title line's words, "Carnet de comptes Velmora : <title>"
+// ("Sans nom" for an unnamed book).
+[[nodiscard]] QString printTitle(const QString &title);
+
 // Prints every row of the book and ends the document; title is the book's file name, empty for an
 // unnamed book. now gives the moment of each page head. false when the printer failed, the
 // document then being abandoned.

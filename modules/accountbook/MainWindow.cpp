@@ -349,7 +349,9 @@ void MainWindow::printCommand()
     std::unique_ptr<Printer> printer = startPrintJob(this, m_services.printerDialog, m_services.printers);
     if (!printer)
         return;
-    (void)printAccountBook(*printer, m_book, m_bookTitle, clock);
+    printer->setTitle(printTitle(m_bookTitle));
+    if (!printAccountBook(*printer, m_book, m_bookTitle, clock))
+        reportPrintFailure(this, m_services.messages, *printer);
 }
 
 void MainWindow::exportCsvCommand()

@@ -395,8 +395,10 @@ void Fenetre::print(const QList<ListSection> &sections)
     std::unique_ptr<Printer> job = startPrintJob(this, m_services.printerDialog, m_services.printers);
     if (!job)
         return;
-    // A printer that fails abandons the job; nothing is said.
-    (void)printListings(*job, sections, clock);
+    job->setTitle(printTitle(sections));
+    // A printer that fails abandons the job and says why.
+    if (!printListings(*job, sections, clock))
+        reportPrintFailure(this, m_services.messages, *job);
 }
 
 void Fenetre::bPrintList_Click(int sideNumber)

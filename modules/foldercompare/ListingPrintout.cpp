@@ -11,8 +11,28 @@ namespace velmora::folderlens {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QString OneFolder = QStringLiteral("Liste des fichiers du répertoire : ");
+
+QString firstLine(const QString &text)
+{
+    return text.section(CrLf, 0, 0);
+}
 
 } // namespace
+
+QString printTitle(const QList<ListSection> &sections)
+{
+    if (sections.size() == 1)
+        return firstLine(sections.constFirst().summary);
+    QStringList folders;
+    for (const ListSection &section : sections) {
+        QString line = firstLine(section.summary);
+        if (line.startsWith(OneFolder))
+            line.remove(0, OneFolder.size());
+        folders.append(line);
+    }
+    return QStringLiteral("Listes des fichiers des répertoires : ") + folders.join(QStringLiteral(" et "));
+}
 
 QString wrapForPrinter(const Printer &printer, const QString &text)
 {

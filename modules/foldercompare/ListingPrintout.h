@@ -26,6 +26,11 @@ namespace velmora::folderlens {
 [[nodiscard]] QString printHeader(const QDateTime &now);
 [[nodiscard]] QString entryParagraph(const FolderEntry &entry);
 
+// The name of the print job: the first line of the section's summary ("Liste des fichiers du
+// répertoire : <folder>"); for two sections, "Listes des fichiers des répertoires : <folder 1> et
+// <folder 2>".
+[[nodiscard]] QString printTitle(const QList<ListSection> &sections);
+
 // Prints the sections, each from the top of a page of its own, with its header at now(), and ends
 // the document; false when the printer failed, the document then being abandoned.
 [[nodiscard]] bool printListings(Printer &printer, const QList<ListSection> &sections,

@@ -570,17 +570,40 @@ TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
     for (const PrintedItem &item : printers.jobs[1]->pages[0].items)
         texts.append(item.text);
     EXPECT_TRUE(texts.contains("Carnet de comptes Velmora : Comptes 2005.ccp"));
+    EXPECT_EQ(printers.jobs[0]->title, "Carnet de comptes Velmora : Sans nom") << "the job's name";
+    EXPECT_EQ(printers.jobs[1]->title, "Carnet de comptes Velmora : Comptes 2005.ccp");
+    EXPECT_TRUE(messages.shown.isEmpty());
 
-    // A printer that fails ends the command without a word.
-    printers.endResult = false;
-    printerDialog.answers = {PrinterChoice{"Laser", 1}};
-    window->printCommand();
-    ASSERT_EQ(printers.jobs.size(), 3);
-    EXPECT_TRUE(printers.jobs[2]->abandoned);
+    // A printer that fails abandons the job and says why, with the printer's reason or without.
+    struct Failure
+    {
+        QString reason;
+        QString text;
+    } failures[] = {{"L'imprimante « Laser » est arrêtée : rien n'a été imprimé.",
+                     "L'imprimante « Laser » est arrêtée : rien n'a été imprimé."},
+                    {"", "Le document n'a pas été imprimé."}};
+    for (const Failure &f : failures) {
+        SCOPED_TRACE(f.text.toStdString());
+        messages.shown.clear();
+        printers.endResult = false;
+        printers.failureReason = f.reason;
+        printerDialog.answers = {PrinterChoice{"Laser", 1}};
+        window->printCommand();
+        EXPECT_TRUE(printers.jobs.constLast()->abandoned);
+        EXPECT_FALSE(printers.jobs.constLast()->ended);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, f.text);
+        EXPECT_EQ(messages.shown[0].caption, "Imprimer");
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+        EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+    }
+    // No job can start (no printer at all): the command ends, as a cancelled dialog does.
+    messages.shown.clear();
+    const qsizetype jobs = printers.jobs.size();
     printers.canStart = false;
     printerDialog.answers = {PrinterChoice{"Laser", 1}};
     window->printCommand();
-    EXPECT_EQ(printers.jobs.size(), 3);
+    EXPECT_EQ(printers.jobs.size(), jobs);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_TRUE(window->isVisible());
 }

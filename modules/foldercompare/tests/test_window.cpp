@@ -556,6 +556,26 @@ TEST_F(FolderLensWindow, PrintsThroughThePrinterSelection)
     ASSERT_EQ(printers.jobs.size(), 2);
     EXPECT_EQ(printers.jobs[1]->pages.size(), 2);
     EXPECT_TRUE(messages.shown.isEmpty());
+    // The server's job list names what is printing.
+    const QString prefix = "Liste des fichiers du répertoire : ";
+    const QString folder1 = w->side(1).summary.section("\r\n", 0, 0);
+    const QString folder2 = w->side(2).summary.section("\r\n", 0, 0);
+    ASSERT_TRUE(folder1.startsWith(prefix) && folder2.startsWith(prefix));
+    EXPECT_EQ(printers.jobs[0]->title, folder2);
+    EXPECT_EQ(printers.jobs[1]->title, "Listes des fichiers des répertoires : " + folder1.mid(prefix.size()) + " et " +
+                                           folder2.mid(prefix.size()));
+
+    // A printer that fails: the job is abandoned and the user told why.
+    printers.endResult = false;
+    printers.failureReason = "L'imprimante « Couleur » refuse les travaux d'impression : rien n'a été imprimé.";
+    printerDialog.answers = {PrinterChoice{"Couleur", 1}};
+    w->button("bPrintList1")->click();
+    ASSERT_EQ(printers.jobs.size(), 3);
+    EXPECT_TRUE(printers.jobs[2]->abandoned);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, printers.failureReason);
+    EXPECT_EQ(messages.shown[0].caption, "Imprimer");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
 }
 
 TEST_F(FolderLensWindow, RowsGoInOncePerPassOfTheEventLoopNotOncePerFile)
