@@ -561,9 +561,12 @@ void ChartWindow::printCommand()
     if (!printer)
         return;
     const QString title = m_bookTitle();
+    const QString heading = QStringLiteral("Graphique du solde - Carnet de comptes Velmora : ") +
+                            (title.isEmpty() ? QStringLiteral("Sans nom") : title);
+    // The server's job list names what is printing.
+    printer->setTitle(heading);
     printer->setFontSize(10);
-    printer->print(QStringLiteral("Graphique du solde - Carnet de comptes Velmora : ") +
-                   (title.isEmpty() ? QStringLiteral("Sans nom") : title) + QStringLiteral("\r\n\r\n"));
+    printer->print(heading + QStringLiteral("\r\n\r\n"));
     // The charts drawn anew at a finer grain than the screen's, for paper.
     const QSize size = m_chartsPage->size();
     QImage image(size * PrintScale, QImage::Format_ARGB32_Premultiplied);
@@ -576,7 +579,7 @@ void ChartWindow::printCommand()
     image.setDevicePixelRatio(1);
     printer->drawPicture(image, printer->printableWidth(), printer->printableHeight() - printer->currentY());
     if (!printer->endDocument())
-        showError(QStringLiteral("Erreur :\r\n\r\nUne erreur s'est produite lors de l'impression du graphique."));
+        reportPrintFailure(this, m_services.messages, *printer);
 }
 
 } // namespace velmora::accountbook

@@ -357,6 +357,7 @@ TEST_F(ChartWindowTest, PrintedThroughThePrintingLayer)
     const RecordedJob &job = *printers.jobs[0];
     EXPECT_TRUE(job.ended);
     EXPECT_EQ(job.copies, 2);
+    EXPECT_EQ(job.title, "Graphique du solde - Carnet de comptes Velmora : Sans nom");
     ASSERT_EQ(job.pages.size(), 1);
     QStringList texts;
     const PrintedItem *picture = nullptr;
@@ -377,12 +378,13 @@ TEST_F(ChartWindowTest, PrintedThroughThePrintingLayer)
     EXPECT_GT(picture->y, 0);
     EXPECT_NEAR(picture->x2, 10800, 1);
 
-    // A printer that refuses the document: a French error.
+    // A printer that refuses the document: its reason, in French.
     printers.endResult = false;
+    printers.failureReason = QStringLiteral("La file d'attente « Bureau » est arrêtée.");
     printerDialog.answers = {PrinterChoice{"Bureau", 1}};
     chart->printCommand();
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, "Erreur :\r\n\r\nUne erreur s'est produite lors de l'impression du graphique.");
+    EXPECT_EQ(messages.shown[0].text, "La file d'attente « Bureau » est arrêtée.");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
 }
 
