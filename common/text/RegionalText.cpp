@@ -504,9 +504,56 @@ QString numberText(double value)
 {
     if (!std::isfinite(value) || value == 0)
         return detail::numberTextFull(value);
+    const QString &separator = currentRules().decimalPoint;
+    std::array<char16_t, 64> out;
+    std::size_t length = 0;
+    const auto put = [&](char16_t c) {
+        if (length < out.size())
+            out[length++] = c;
+    };
+    const auto putSeparator = [&] {
+        for (const QChar c : separator)
+            put(c.unicode());
+    };
+
+    // A whole number of hundredths below 1E+13 (every amount and balance): the double nearest to
+    // k / 100 has k / 100 itself as its 15 significant digits, since k has at most 15 digits and
+    // the double lies far closer to it than half a unit of the 15th digit.
+    if (std::fabs(value) < 1e13) {
+        const long long hundredths = std::llround(value * 100);
+        if (double(hundredths) / 100 == value) {
+            unsigned long long magnitude = hundredths < 0 ? 0ull - (unsigned long long)hundredths
+                                                          : (unsigned long long)hundredths;
+            std::array<char16_t, 24> digits;
+            std::size_t count = 0;
+            do {
+                digits[count++] = char16_t(u'0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude);
+            while (count < 3) // at least "0" and two decimals
+                digits[count++] = u'0';
+            // digits holds the hundredths from the last digit up: [0] hundredths, [1] tenths.
+            std::size_t firstDecimal = 0;
+            while (firstDecimal < 2 && digits[firstDecimal] == u'0')
+                ++firstDecimal;
+            if (value < 0)
+                put(u'-');
+            for (std::size_t k = count; k > 2; --k)
+                put(digits[k - 1]);
+            if (firstDecimal < 2) {
+                putSeparator();
+                for (std::size_t k = 2; k > firstDecimal; --k)
+                    put(digits[k - 1]);
+            }
+            if (length < out.size())
+                return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+            length = 0;
+        }
+    }
+
     // The positional form built in place from the 15 significant digits; the exponent form goes
     // the full way.
-    std::array<char, 64> buffer{};
+    std::array<char, 64> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
                                       std::chars_format::scientific, SignificantDigits - 1);
     const char *const end = result.ptr;
@@ -529,17 +576,6 @@ QString numberText(double value)
     while (count > 1 && digits[count - 1] == '0')
         --count;
 
-    const QString &separator = currentRules().decimalPoint;
-    std::array<char16_t, 64> out{};
-    std::size_t length = 0;
-    const auto put = [&](char16_t c) {
-        if (length < out.size())
-            out[length++] = c;
-    };
-    const auto putSeparator = [&] {
-        for (const QChar c : separator)
-            put(c.unicode());
-    };
     if (value < 0)
         put(u'-');
     if (exponent < 0) {
