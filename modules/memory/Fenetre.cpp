@@ -128,6 +128,11 @@ void Fenetre::applyInterval()
 void Fenetre::refresh()
 {
     const MemoryReport report(m_status.read());
+    // The texts and bars follow from the figures alone: the same figures would rewrite every one
+    // of them to what it already holds.
+    if (m_shown && *m_shown == report)
+        return;
+    m_shown = report;
     const auto bar = [&](int index) {
         QProgressBar *b = m_bars[index - 1];
         b->setValue(report.barValue(index));

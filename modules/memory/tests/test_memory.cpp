@@ -196,6 +196,63 @@ TEST(MemoryWindow, StartsEmptyAndRefreshesOneIntervalLater)
     EXPECT_EQ(w.progressBar(6)->toolTip(), "0 % de mémoire disponible pour le fichier de pagination");
 }
 
+namespace {
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+} // namespace
+
+// At the real-time setting a refresh comes every millisecond while the megabyte figures seldom
+// move: readings that differ only below a megabyte repaint nothing; a moved figure repaints its
+// label (and the bar, when its value moved) with the texts of the new reading.
+TEST(MemoryWindow, RefreshesOfUnchangedFiguresRepaintNothing)
+{
+    ScriptedMemoryStatus status;
+    Fenetre w(status);
+    w.show();
+    w.refresh();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    for (int i = 1; i <= 9; ++i)
+        w.label(i)->installEventFilter(&counter);
+    for (int i = 1; i <= 6; ++i)
+        w.progressBar(i)->installEventFilter(&counter);
+    w.installEventFilter(&counter);
+
+    for (int k = 0; k < 200; ++k) {
+        status.record.availablePhysical = 6 * GiB + quint64(k % 7) * 1024; // within the same megabyte
+        status.record.availableVirtual = (quint64(1) << 47) - 300 * MiB - quint64(k % 5) * 4096;
+        w.refresh();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(status.reads, 201);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(w.label(3)->text(), "Total de la mémoire RAM disponible : 6144 Mo");
+
+    status.record.availablePhysical = 4 * GiB;
+    w.refresh();
+    EXPECT_EQ(w.label(2)->text(), "Total de la mémoire RAM utilisée : 4096 Mo");
+    EXPECT_EQ(w.label(3)->text(), "Total de la mémoire RAM disponible : 4096 Mo");
+    EXPECT_EQ(w.label(3)->accessibleName(), "Total de la mémoire RAM disponible : 4096 Mo");
+    EXPECT_EQ(w.progressBar(1)->value(), 50);
+    EXPECT_EQ(w.progressBar(1)->toolTip(), "Mémoire RAM utilisée à 50 %");
+    EXPECT_EQ(w.progressBar(2)->toolTip(), "50 % de mémoire RAM disponible");
+    EXPECT_EQ(w.label(4)->text(), "Total de la mémoire virtuelle : 134217728 Mo");
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+}
+
 TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
 {
     ScriptedMemoryStatus status;
