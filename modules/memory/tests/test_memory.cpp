@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 using namespace velmora;
 using namespace velmora::memory;
@@ -240,6 +241,18 @@ TEST(MemoryWindow, RefreshesOfUnchangedFiguresRepaintNothing)
     EXPECT_EQ(counter.paints, 0);
     EXPECT_EQ(w.label(3)->text(), "Total de la mémoire RAM disponible : 6144 Mo");
 
+    // A label's new text repaints that label, not the bar it touches, whose value stays.
+    PaintCounter barPaints;
+    for (int i = 1; i <= 6; ++i)
+        w.progressBar(i)->installEventFilter(&barPaints);
+    status.record.availablePhysical = 6 * GiB - MiB;
+    w.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.label(3)->text(), "Total de la mémoire RAM disponible : 6143 Mo");
+    EXPECT_EQ(w.progressBar(1)->value(), 25);
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(barPaints.paints, 0);
+
     status.record.availablePhysical = 4 * GiB;
     w.refresh();
     EXPECT_EQ(w.label(2)->text(), "Total de la mémoire RAM utilisée : 4096 Mo");
@@ -255,6 +268,7 @@ TEST(MemoryWindow, RefreshesOfUnchangedFiguresRepaintNothing)
 
 TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
 {
+    const int defaultSlack = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
     ScriptedMemoryStatus status;
     Fenetre w(status);
     w.show();
@@ -282,6 +296,8 @@ TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
     EXPECT_EQ(w.slider1()->value(), 0);
     EXPECT_EQ(w.label(10)->text(), "Mise à jour des informations en temps réel.");
     EXPECT_EQ(w.timer1()->interval(), 1);
+    EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), int(RealTimeTimerSlackNs))
+        << "real-time ticks at the system's resolution";
     QTest::qWait(50);
     EXPECT_GT(status.reads, reads);
     EXPECT_EQ(w.label(2)->text(), "Total de la mémoire RAM utilisée : 6144 Mo");
@@ -289,6 +305,7 @@ TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
     w.slider1()->setValue(1);
     EXPECT_TRUE(w.timer1()->isActive());
     EXPECT_EQ(w.timer1()->interval(), 1000);
+    EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), defaultSlack) << "the default slack back";
 }
 
 TEST(MemoryWindow, EnterOnFermerClosesTheWindow)
