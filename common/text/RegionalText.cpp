@@ -112,6 +112,7 @@ struct RegionalRules
     QString groupSeparator;
     QString negativeSign;
     QString positiveSign;
+    QString longTimeFormat; // hours, minutes, seconds in the locale's long layout
     // The decimal separator when it is one character that cannot be taken for a digit or a sign;
     // 0 otherwise (the plain number form then goes through the full reading).
     char16_t plainDecimalPoint = 0;
@@ -129,6 +130,7 @@ const RegionalRules &currentRules()
         fresh.groupSeparator = locale.groupSeparator();
         fresh.negativeSign = locale.negativeSign();
         fresh.positiveSign = locale.positiveSign();
+        fresh.longTimeFormat = timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
         if (fresh.decimalPoint.size() == 1) {
             const QChar c = fresh.decimalPoint.at(0);
             const auto startsWithPointOrDigit = [c](const QString &s) {
@@ -170,8 +172,8 @@ QString longTimeFormat(const QLocale &locale)
 
 QString longTimeText(const QTime &time)
 {
-    const QLocale locale;
-    return locale.toString(time, longTimeFormat(locale));
+    const RegionalRules &rules = currentRules();
+    return rules.locale.toString(time, rules.longTimeFormat);
 }
 
 QString dateTimeText(const QDateTime &dateTime)
