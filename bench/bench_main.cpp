@@ -37,23 +37,31 @@ QString makeSuiteFolder(const QString &root, int count)
     return folder;
 }
 
+// The launcher's start with the suite's modules (20 files) and with 300 modules, so that what the
+// start does per module cannot grow unseen, each beside the bare Qt program.
 void launcherStartup(const QString &root)
 {
     const QString folder = makeSuiteFolder(root, 20);
+    const QString large = makeSuiteFolder(root, 300);
     const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
     const QString launcher = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_launcher");
     runMilliseconds(bare, {});
     runMilliseconds(launcher, {folder});
-    // Runs in turns; the ratio is the median of the ratios of neighbouring runs.
-    std::vector<double> bareTimes, launcherTimes, ratios;
+    runMilliseconds(launcher, {large});
+    // Runs in turns; each ratio is the median of the ratios of neighbouring runs.
+    std::vector<double> bareTimes, launcherTimes, largeTimes, ratios, largeRatios;
     for (int i = 0; i < 31; ++i) {
         bareTimes.push_back(runMilliseconds(bare, {}));
         launcherTimes.push_back(runMilliseconds(launcher, {folder}));
+        largeTimes.push_back(runMilliseconds(launcher, {large}));
         ratios.push_back(launcherTimes.back() / bareTimes.back());
+        largeRatios.push_back(largeTimes.back() / bareTimes.back());
     }
     std::printf("launcher_startup_ms: %.1f\n", median(launcherTimes));
     std::printf("bare_qt_startup_ms: %.1f\n", median(bareTimes));
     std::printf("launcher_startup_vs_bare_qt: %.2f\n", median(ratios));
+    std::printf("launcher_startup_300_modules_ms: %.1f\n", median(largeTimes));
+    std::printf("launcher_startup_300_modules_vs_bare_qt: %.2f\n", median(largeRatios));
     std::fflush(stdout);
 }
 

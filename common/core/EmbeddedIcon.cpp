@@ -162,7 +162,8 @@ std::optional<SectionPlace> findElfSection(const ReadOnlyFile &file, const QByte
         const qsizetype end = strings.indexOf('\0', static_cast<qsizetype>(s.name));
         if (end < 0)
             continue;
-        if (strings.mid(static_cast<qsizetype>(s.name), end - static_cast<qsizetype>(s.name)) != sectionName)
+        // Compared where the name lies, without a copy of every section's name.
+        if (QByteArrayView(strings.constData() + s.name, end - static_cast<qsizetype>(s.name)) != sectionName)
             continue;
         if (s.size == 0 || s.size > static_cast<quint64>(maxBytes) || s.offset > fileSize ||
             s.size > fileSize - s.offset)

@@ -102,6 +102,50 @@ bool startsAt(const QString &text, qsizetype pos, const QString &what)
     return !what.isEmpty() && QStringView(text).mid(pos).startsWith(what);
 }
 
+// What the conversions need from the default locale, taken once per locale rather than at every
+// call: a book of 100,000 rows converts 300,000 texts on opening.
+struct RegionalRules
+{
+    QLocale locale;
+    FieldOrder dateOrder;
+    QString decimalPoint;
+    QString groupSeparator;
+    QString negativeSign;
+    QString positiveSign;
+    QString longTimeFormat; // hours, minutes, seconds in the locale's long layout
+    // The decimal separator when it is one character that cannot be taken for a digit or a sign;
+    // 0 otherwise (the plain number form then goes through the full reading).
+    char16_t plainDecimalPoint = 0;
+};
+
+const RegionalRules &currentRules()
+{
+    thread_local std::optional<RegionalRules> rules;
+    const QLocale locale;
+    if (!rules || !(rules->locale == locale)) {
+        RegionalRules fresh;
+        fresh.locale = locale;
+        fresh.dateOrder = shortDateFieldOrder(locale);
+        fresh.decimalPoint = locale.decimalPoint();
+        fresh.groupSeparator = locale.groupSeparator();
+        fresh.negativeSign = locale.negativeSign();
+        fresh.positiveSign = locale.positiveSign();
+        fresh.longTimeFormat = timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+        if (fresh.decimalPoint.size() == 1) {
+            const QChar c = fresh.decimalPoint.at(0);
+            const auto startsWithPointOrDigit = [c](const QString &s) {
+                return !s.isEmpty() && (s.at(0) == c || isAsciiDigit(s.at(0)));
+            };
+            if (!isAsciiDigit(c) && c != u'+' && c != u'-' && c != u'e' && c != u'E' &&
+                !startsWithPointOrDigit(fresh.groupSeparator) && !startsWithPointOrDigit(fresh.negativeSign) &&
+                !startsWithPointOrDigit(fresh.positiveSign))
+                fresh.plainDecimalPoint = c.unicode();
+        }
+        rules = std::move(fresh);
+    }
+    return *rules;
+}
+
 } // namespace
 
 QLocale regionalLocaleFor(const QLocale &systemLocale)
@@ -128,8 +172,8 @@ QString longTimeFormat(const QLocale &locale)
 
 QString longTimeText(const QTime &time)
 {
-    const QLocale locale;
-    return locale.toString(time, longTimeFormat(locale));
+    const RegionalRules &rules = currentRules();
+    return rules.locale.toString(time, rules.longTimeFormat);
 }
 
 QString dateTimeText(const QDateTime &dateTime)
@@ -142,7 +186,9 @@ QString dateTimeText(const QDateTime &dateTime)
     return shortDateText(dateTime.date()) + u' ' + longTimeText(time);
 }
 
-QString numberText(double value)
+namespace detail {
+
+QString numberTextFull(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("nan");
@@ -165,7 +211,7 @@ QString numberText(double value)
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
-    const QString separator = QLocale().decimalPoint();
+    const QString &separator = currentRules().decimalPoint;
     QString text = value < 0 ? QStringLiteral("-") : QString();
     const auto latin = [](const std::string &s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); };
 
@@ -193,6 +239,8 @@ QString numberText(double value)
     return text;
 }
 
+} // namespace detail
+
 double roundHalfEven2(double value)
 {
     const double scaled = value * 100;
@@ -202,7 +250,9 @@ double roundHalfEven2(double value)
     return rounded == 0 ? 0.0 : rounded; // no "-0" balance
 }
 
-std::optional<QDate> parseDate(const QString &rawText)
+namespace detail {
+
+std::optional<QDate> parseDateFull(const QString &rawText)
 {
     const QString text = rawText.trimmed();
     std::array<QString, 3> parts;
@@ -228,7 +278,7 @@ std::optional<QDate> parseDate(const QString &rawText)
         return std::nullopt;
 
     int day = 0, month = 0, year = 0;
-    const FieldOrder order = shortDateFieldOrder(QLocale());
+    const FieldOrder &order = currentRules().dateOrder;
     for (int k = 0; k < 3; ++k) {
         const QString &part = parts[k];
         const int number = part.toInt();
@@ -259,12 +309,12 @@ std::optional<QDate> parseDate(const QString &rawText)
     return date;
 }
 
-std::optional<double> parseNumber(const QString &rawText)
+std::optional<double> parseNumberFull(const QString &rawText)
 {
     const QString text = rawText.trimmed();
-    const QLocale locale;
-    const QString decimalPoint = locale.decimalPoint();
-    const QString localeGroup = locale.groupSeparator();
+    const RegionalRules &rules = currentRules();
+    const QString &decimalPoint = rules.decimalPoint;
+    const QString &localeGroup = rules.groupSeparator;
     const auto isGroupSeparator = [&](qsizetype at) {
         const QChar c = text.at(at);
         if (c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F))
@@ -276,11 +326,11 @@ std::optional<double> parseNumber(const QString &rawText)
 
     std::string ascii;
     qsizetype pos = 0;
-    if (startsAt(text, pos, QStringLiteral("-")) || startsAt(text, pos, locale.negativeSign())) {
+    if (startsAt(text, pos, QStringLiteral("-")) || startsAt(text, pos, rules.negativeSign)) {
         ascii += '-';
-        pos += startsAt(text, pos, QStringLiteral("-")) ? 1 : locale.negativeSign().size();
-    } else if (startsAt(text, pos, QStringLiteral("+")) || startsAt(text, pos, locale.positiveSign())) {
-        pos += startsAt(text, pos, QStringLiteral("+")) ? 1 : locale.positiveSign().size();
+        pos += startsAt(text, pos, QStringLiteral("-")) ? 1 : rules.negativeSign.size();
+    } else if (startsAt(text, pos, QStringLiteral("+")) || startsAt(text, pos, rules.positiveSign)) {
+        pos += startsAt(text, pos, QStringLiteral("+")) ? 1 : rules.positiveSign.size();
     }
 
     QString integerPart = takeDigits(text, pos);
@@ -327,6 +377,243 @@ std::optional<double> parseNumber(const QString &rawText)
     if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+} // namespace detail
+
+namespace {
+
+// The plain spellings that nearly every text of a book holds, read without the full reading's
+// copies: an outer nullopt means "not a plain spelling", and the full reading decides.
+
+// Only ASCII digits and the separators "/", "-", ".": no blank to trim, no other character. The
+// result is the full reading's for every such text (fields of more than four digits fit no field).
+std::optional<std::optional<QDate>> plainDate(QStringView text, const FieldOrder &order)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    std::array<int, 3> values{};
+    std::array<int, 3> lengths{};
+    int part = 0;
+    char16_t separator = 0;
+    bool refused = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (refused)
+                continue;
+            if (lengths[part] == 4) {
+                refused = true;
+                continue;
+            }
+            values[part] = values[part] * 10 + int(c - u'0');
+            ++lengths[part];
+        } else if (c == u'/' || c == u'-' || c == u'.') {
+            if (refused)
+                continue;
+            if (lengths[part] == 0 || part == 2 || (part == 1 && c != separator)) {
+                refused = true;
+                continue;
+            }
+            separator = c;
+            ++part;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (refused || part != 2 || lengths[2] == 0)
+        return std::optional<QDate>();
+    int day = 0, month = 0, year = 0;
+    for (int k = 0; k < 3; ++k) {
+        switch (order.fields[std::size_t(k)]) {
+        case 'd':
+            if (lengths[std::size_t(k)] > 2)
+                return std::optional<QDate>();
+            day = values[std::size_t(k)];
+            break;
+        case 'M':
+            if (lengths[std::size_t(k)] > 2)
+                return std::optional<QDate>();
+            month = values[std::size_t(k)];
+            break;
+        default:
+            if (lengths[std::size_t(k)] == 2)
+                year = values[std::size_t(k)] < 30 ? 2000 + values[std::size_t(k)] : 1900 + values[std::size_t(k)];
+            else if (lengths[std::size_t(k)] == 4)
+                year = values[std::size_t(k)];
+            else
+                return std::optional<QDate>();
+            break;
+        }
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::optional<QDate>();
+    return std::optional<QDate>(date);
+}
+
+// An optional "-" or "+", ASCII digits, the regional decimal separator when it is one plain
+// character, ASCII digits; nothing else (no blank, group or exponent).
+std::optional<std::optional<double>> plainNumber(QStringView text, char16_t decimalPoint)
+{
+    constexpr qsizetype Longest = 40;
+    if (!decimalPoint || text.isEmpty() || text.size() > Longest)
+        return std::nullopt;
+    std::array<char, Longest + 4> ascii{};
+    std::size_t length = 0;
+    qsizetype pos = 0;
+    if (text[0] == u'-') {
+        ascii[length++] = '-';
+        pos = 1;
+    } else if (text[0] == u'+') {
+        pos = 1;
+    }
+    const auto isDigit = [&](qsizetype at) { return text[at] >= u'0' && text[at] <= u'9'; };
+    const qsizetype integerStart = pos;
+    while (pos < text.size() && isDigit(pos))
+        ++pos;
+    const qsizetype integerEnd = pos;
+    qsizetype fractionStart = pos, fractionEnd = pos;
+    if (pos < text.size() && text[pos] == decimalPoint) {
+        fractionStart = ++pos;
+        while (pos < text.size() && isDigit(pos))
+            ++pos;
+        fractionEnd = pos;
+    }
+    if (pos != text.size())
+        return std::nullopt;
+    if (integerStart == integerEnd && fractionStart == fractionEnd)
+        return std::optional<double>();
+    if (integerStart == integerEnd)
+        ascii[length++] = '0';
+    for (qsizetype i = integerStart; i < integerEnd; ++i)
+        ascii[length++] = char(text[i].unicode());
+    if (fractionStart != fractionEnd) {
+        ascii[length++] = '.';
+        for (qsizetype i = fractionStart; i < fractionEnd; ++i)
+            ascii[length++] = char(text[i].unicode());
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + length, value);
+    if (error != std::errc() || end != ascii.data() + length || !std::isfinite(value))
+        return std::optional<double>();
+    return std::optional<double>(value);
+}
+
+} // namespace
+
+QString numberText(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return detail::numberTextFull(value);
+    const QString &separator = currentRules().decimalPoint;
+    std::array<char16_t, 64> out;
+    std::size_t length = 0;
+    const auto put = [&](char16_t c) {
+        if (length < out.size())
+            out[length++] = c;
+    };
+    const auto putSeparator = [&] {
+        for (const QChar c : separator)
+            put(c.unicode());
+    };
+
+    // A whole number of hundredths below 1E+13 (every amount and balance): the double nearest to
+    // k / 100 has k / 100 itself as its 15 significant digits, since k has at most 15 digits and
+    // the double lies far closer to it than half a unit of the 15th digit.
+    if (std::fabs(value) < 1e13) {
+        const long long hundredths = std::llround(value * 100);
+        if (double(hundredths) / 100 == value) {
+            unsigned long long magnitude = hundredths < 0 ? 0ull - (unsigned long long)hundredths
+                                                          : (unsigned long long)hundredths;
+            std::array<char16_t, 24> digits;
+            std::size_t count = 0;
+            do {
+                digits[count++] = char16_t(u'0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude);
+            while (count < 3) // at least "0" and two decimals
+                digits[count++] = u'0';
+            // digits holds the hundredths from the last digit up: [0] hundredths, [1] tenths.
+            std::size_t firstDecimal = 0;
+            while (firstDecimal < 2 && digits[firstDecimal] == u'0')
+                ++firstDecimal;
+            if (value < 0)
+                put(u'-');
+            for (std::size_t k = count; k > 2; --k)
+                put(digits[k - 1]);
+            if (firstDecimal < 2) {
+                putSeparator();
+                for (std::size_t k = 2; k > firstDecimal; --k)
+                    put(digits[k - 1]);
+            }
+            if (length < out.size())
+                return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+            length = 0;
+        }
+    }
+
+    // The positional form built in place from the 15 significant digits; the exponent form goes
+    // the full way.
+    std::array<char, 64> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                      std::chars_format::scientific, SignificantDigits - 1);
+    const char *const end = result.ptr;
+    const char *ePos = buffer.data();
+    while (ePos < end && *ePos != 'e')
+        ++ePos;
+    if (result.ec != std::errc() || ePos == end || ePos < buffer.data() + 2)
+        return detail::numberTextFull(value);
+    int exponent = 0;
+    const char *exponentStart = ePos + 1 + (ePos[1] == '+' ? 1 : 0);
+    if (std::from_chars(exponentStart, end, exponent).ec != std::errc())
+        return detail::numberTextFull(value);
+    if (exponent >= ExponentFormFrom || exponent < ExponentFormBelow)
+        return detail::numberTextFull(value);
+    std::array<char, SignificantDigits + 1> digits{};
+    std::size_t count = 0;
+    digits[count++] = buffer[0];
+    for (const char *p = buffer.data() + 2; p < ePos && count < digits.size(); ++p)
+        digits[count++] = *p;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    if (value < 0)
+        put(u'-');
+    if (exponent < 0) {
+        put(u'0');
+        putSeparator();
+        for (int k = 0; k < -exponent - 1; ++k)
+            put(u'0');
+        for (std::size_t k = 0; k < count; ++k)
+            put(char16_t(digits[k]));
+    } else {
+        const auto integerDigits = std::size_t(exponent) + 1;
+        for (std::size_t k = 0; k < integerDigits; ++k)
+            put(k < count ? char16_t(digits[k]) : u'0');
+        if (count > integerDigits) {
+            putSeparator();
+            for (std::size_t k = integerDigits; k < count; ++k)
+                put(char16_t(digits[k]));
+        }
+    }
+    if (length == out.size())
+        return detail::numberTextFull(value);
+    return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+}
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    if (const auto plain = plainDate(text, currentRules().dateOrder))
+        return *plain;
+    return detail::parseDateFull(text);
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    if (const auto plain = plainNumber(text, currentRules().plainDecimalPoint))
+        return *plain;
+    return detail::parseNumberFull(text);
 }
 
 } // namespace velmora

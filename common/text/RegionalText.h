@@ -57,4 +57,13 @@ void applyRegionalDefault();
 // the double range, "inf", "nan" and anything else give nullopt.
 [[nodiscard]] std::optional<double> parseNumber(const QString &text);
 
+namespace detail {
+// The complete readings and writing under the rules above. parseDate, parseNumber and numberText
+// take a short way for the plain spellings (digits and separators only; the positional number
+// form) and give exactly these functions' results; they are here for the checks that say so.
+[[nodiscard]] std::optional<QDate> parseDateFull(const QString &text);
+[[nodiscard]] std::optional<double> parseNumberFull(const QString &text);
+[[nodiscard]] QString numberTextFull(double value);
+} // namespace detail
+
 } // namespace velmora

@@ -9,10 +9,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegion>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
+
+#include <sys/prctl.h>
 
 namespace velmora::memory {
 
@@ -63,6 +66,16 @@ Fenetre::Fenetre(MemoryStatus &status, QWidget *parent)
         bar->setValue(0);
         bar->setTextVisible(false);
         m_bars[i] = bar;
+    }
+
+    // A label ends one pixel inside the bar below it, which is drawn over it: that strip is left
+    // out of the label, so that a new text repaints the label alone and not the bar as well.
+    for (int i = 0; i < 9; ++i) {
+        QRegion shown(m_labels[i]->rect());
+        for (const QProgressBar *bar : m_bars)
+            shown -= QRegion(bar->geometry().translated(-m_labels[i]->pos()));
+        if (shown != QRegion(m_labels[i]->rect()))
+            m_labels[i]->setMask(shown);
     }
 
     auto *separator = new SeparatorLine(this);
@@ -118,6 +131,8 @@ void Fenetre::applyText(int value)
 void Fenetre::applyInterval()
 {
     const int interval = refreshInterval(m_slider->value());
+    // 0 puts the thread's default slack back.
+    ::prctl(PR_SET_TIMERSLACK, interval == 1 ? RealTimeTimerSlackNs : 0UL, 0UL, 0UL, 0UL);
     if (interval <= 0) {
         m_timer->stop();
         return;
@@ -128,6 +143,11 @@ void Fenetre::applyInterval()
 void Fenetre::refresh()
 {
     const MemoryReport report(m_status.read());
+    // The texts and bars follow from the figures alone: the same figures would rewrite every one
+    // of them to what it already holds.
+    if (m_shown && *m_shown == report)
+        return;
+    m_shown = report;
     const auto bar = [&](int index) {
         QProgressBar *b = m_bars[index - 1];
         b->setValue(report.barValue(index));

@@ -5,9 +5,13 @@
 // (MemoryReport) at the interval that Slider1 selects (RefreshInterval): moving the thumb changes
 // the text of Label10 at once, setting a value changes the interval (value 16 stops the timer and
 // leaves the last figures). The first refresh comes one interval after the window opens. A refresh
-// only rewrites what changed, so the real-time setting stays light and Qt merges the repaints.
+// only rewrites what changed, so the real-time setting stays light and Qt merges the repaints; a
+// reading whose megabyte figures are those already shown builds no text at all.
+#include "MemoryReport.h"
+
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -47,6 +51,7 @@ private:
     QSlider *m_slider;
     QTimer *m_timer;
     QPushButton *m_close;
+    std::optional<MemoryReport> m_shown; // the figures of the last refresh
 };
 
 } // namespace velmora::memory

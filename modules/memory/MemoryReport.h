@@ -36,6 +36,8 @@ public:
         qint64 used = 0;
         int usedBar = 0;
         int availableBar = 0;
+
+        friend bool operator==(const Figures &, const Figures &) = default;
     };
     [[nodiscard]] const Figures &figures(Kind kind) const { return m_figures[kind]; }
 
@@ -44,6 +46,9 @@ public:
     // ProgressBar1 to ProgressBar6 (index 1 to 6): the value, and the tooltip for a value.
     [[nodiscard]] int barValue(int index) const;
     [[nodiscard]] static QString barToolTip(int index, int value);
+
+    // Same figures: the same texts and bar values.
+    friend bool operator==(const MemoryReport &, const MemoryReport &) = default;
 
 private:
     std::array<Figures, 3> m_figures;

@@ -370,3 +370,69 @@ TEST(RegionalDefault, CLocaleFallsBackToFrench)
     EXPECT_EQ(QLocale(), regionalLocaleFor(QLocale::system()));
     EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
 }
+
+// The short ways for plain spellings against the full readings and writing, under locales that
+// differ in field order, separators and signs: every text of a small alphabet up to five
+// characters, spellings beyond the plain form, and numbers across the positional range and its
+// edges.
+TEST(RegionalShortWays, GiveTheFullResultsEverywhere)
+{
+    const QLocale locales[] = {
+        QLocale(QLocale::French, QLocale::France),       QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::Swedish, QLocale::Sweden),      QLocale(QLocale::German, QLocale::Germany),
+        QLocale(QLocale::Arabic, QLocale::Egypt),        QLocale(QLocale::German, QLocale::Switzerland),
+        QLocale::c(),
+    };
+    const QString alphabet = QStringLiteral("019/-.,+ E");
+    const char *beyondPlain[] = {
+        " 25/03/2005", "25/03/2005\t", "1 500,5", "1\u00A0500,5", "1\u202F500,5", "1,500.5", "1.500,5",
+        "\u221212,75", "1E+15", "-2,5E-07", "12,5 €", "٢٥/٠٣/٢٠٠٥", "25/03/2005x", "١٢٫٥", "1'500.5",
+        "0000012/3/2005", "12/3/000002005", "1/2/3/4", "-", "+", ".", ",", "", "9999999999999999999999999999999999999999",
+        "99999999999999999999999999999999999999999", "1,7976931348623157", "0,0000000000000000000000000000001",
+    };
+    for (const QLocale &locale : locales) {
+        LocaleScope scope(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        std::vector<QString> texts;
+        for (const char *text : beyondPlain)
+            texts.push_back(QString::fromUtf8(text));
+        texts.push_back(locale.toString(1234567.25, 'f', 2));
+        texts.push_back(locale.toString(QDate(2005, 3, 25), QLocale::ShortFormat));
+        std::vector<QString> level{QString()};
+        for (int length = 1; length <= 5; ++length) {
+            std::vector<QString> longer;
+            for (const QString &prefix : level)
+                for (const QChar c : alphabet)
+                    longer.push_back(prefix + c);
+            texts.insert(texts.end(), longer.begin(), longer.end());
+            level = std::move(longer);
+        }
+        for (const QString &text : texts) {
+            const std::optional<QDate> date = parseDate(text);
+            const std::optional<QDate> fullDate = detail::parseDateFull(text);
+            ASSERT_EQ(date.has_value(), fullDate.has_value()) << text.toStdString();
+            if (date) {
+                ASSERT_EQ(*date, *fullDate) << text.toStdString();
+            }
+            ASSERT_EQ(show(parseNumber(text)), show(detail::parseNumberFull(text))) << text.toStdString();
+        }
+
+        std::vector<double> values = {1e-5, 9.99999e-6, 1e-6, 0.00001234, 999999999999999.0, 999999999999999.4,
+                                      999999999999999.9, 1e15, 123456789012.34, 0.1 + 0.2, 1.0 / 3, 2.0 / 3,
+                                      std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                                      std::numeric_limits<double>::infinity(), std::nan(""), 0.0, -0.0};
+        quint64 state = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < 20000; ++i) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            values.push_back(double(qint64(state % 2000000000001ull) - 1000000000000ll) / 100);
+            values.push_back(double(state >> 11) * 0x1p-53 * std::pow(10.0, int(state % 25) - 8));
+        }
+        for (const double value : values) {
+            for (const double signedValue : {value, -value}) {
+                ASSERT_EQ(numberText(signedValue), detail::numberTextFull(signedValue)) << show(signedValue);
+                const QString text = numberText(signedValue);
+                ASSERT_EQ(show(parseNumber(text)), show(detail::parseNumberFull(text))) << text.toStdString();
+            }
+        }
+    }
+}

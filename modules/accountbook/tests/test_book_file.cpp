@@ -114,6 +114,49 @@ TEST(AccountBookFileTest, LayoutsThatSplitIntoTheSameFieldsReadAlike)
     }
 }
 
+// Beside the plain dd/MM/yyyy dates and amounts with a decimal comma that the program writes, a
+// file may hold any spelling the regional reading accepts: each one sorts and balances as its
+// value, and a spelling that is almost plain but not accepted still fails the read.
+TEST(AccountBookFileTest, EverySpellingTheRegionalReadingAcceptsSortsAndBalancesByItsValue)
+{
+    const QByteArray bytes = "\"Carnet de comptes Velmora\"\r\n7\r\n"
+                             "\" 5-1-05\"\r\n\"a\"\r\n\"+ 1 500,5\"\r\n\"0\"\r\n"
+                             "\"04.01.2005\"\r\n\"b\"\r\n\"- 1E+2\"\r\n\"0\"\r\n"
+                             "\"3/1/2005\"\r\n\"c\"\r\n\"+ ,5\"\r\n\"0\"\r\n"
+                             "\"05/01/2005\"\r\n\"d\"\r\n\"+ 007\"\r\n\"0\"\r\n"
+                             "\"5/1/2005 \"\r\n\"e\"\r\n\"- \xa0-2\"\r\n\"0\"\r\n"
+                             "\"1/2/05\"\r\n\"f\"\r\n\"+ 1\xa0" "000\"\r\n\"0\"\r\n"
+                             "\"01/02/2005\"\r\n\"g\"\r\n\"- 2,\"\r\n\"0\"\r\n";
+    const QString path = freshFolder("spellings") + "/book.ccp";
+    writeBytes(path, bytes);
+    AccountBook read;
+    ASSERT_EQ(readAccountBook(path, read), ReadOutcome::Read);
+    EXPECT_EQ(read.rows(), std::vector<OperationRow>({
+                               {"3/1/2005", "c", "+ ,5", "0,5"},
+                               {"04.01.2005", "b", "- 1E+2", "-99,5"},
+                               {" 5-1-05", "a", "+ 1 500,5", "1401"},
+                               {"05/01/2005", "d", "+ 007", "1408"},
+                               {"5/1/2005 ", "e", "- \u00A0-2", "1410"},
+                               {"1/2/05", "f", "+ 1\u00A0000", "2410"},
+                               {"01/02/2005", "g", "- 2,", "2408"},
+                           }));
+
+    // Nearly plain, refused by the full reading as well: the read fails.
+    const char *refused[][2] = {
+        {"03/01/2005", "+ 12,5,"}, {"03/01/2005", "+ 1.5"},   {"03/01/2005", "+ 12 50"},
+        {"3/1/2005/", "+ 1"},      {"03/01-2005", "+ 1"},     {"03/01/20055", "+ 1"},
+        {"31/02/2005", "+ 1"},     {"03/01/2005", "+ -"},     {"03/01/2005", "+ 1e"},
+    };
+    for (const auto &row : refused) {
+        SCOPED_TRACE(std::string(row[0]) + " " + row[1]);
+        writeBytes(path, QByteArray("\"Carnet de comptes Velmora\"\r\n1\r\n\"") + row[0] + "\"\r\n\"x\"\r\n\"" +
+                             row[1] + "\"\r\n\"7\"\r\n");
+        AccountBook damaged;
+        EXPECT_EQ(readAccountBook(path, damaged), ReadOutcome::Damaged);
+        EXPECT_EQ(damaged.rows(), std::vector<OperationRow>({{row[0], "x", row[1], "7"}}));
+    }
+}
+
 TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
 {
     const QByteArray header = "\"Carnet de comptes Velmora\"\r\n";

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 using namespace velmora;
 using namespace velmora::memory;
@@ -196,8 +197,78 @@ TEST(MemoryWindow, StartsEmptyAndRefreshesOneIntervalLater)
     EXPECT_EQ(w.progressBar(6)->toolTip(), "0 % de mémoire disponible pour le fichier de pagination");
 }
 
+namespace {
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+} // namespace
+
+// At the real-time setting a refresh comes every millisecond while the megabyte figures seldom
+// move: readings that differ only below a megabyte repaint nothing; a moved figure repaints its
+// label (and the bar, when its value moved) with the texts of the new reading.
+TEST(MemoryWindow, RefreshesOfUnchangedFiguresRepaintNothing)
+{
+    ScriptedMemoryStatus status;
+    Fenetre w(status);
+    w.show();
+    w.refresh();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    for (int i = 1; i <= 9; ++i)
+        w.label(i)->installEventFilter(&counter);
+    for (int i = 1; i <= 6; ++i)
+        w.progressBar(i)->installEventFilter(&counter);
+    w.installEventFilter(&counter);
+
+    for (int k = 0; k < 200; ++k) {
+        status.record.availablePhysical = 6 * GiB + quint64(k % 7) * 1024; // within the same megabyte
+        status.record.availableVirtual = (quint64(1) << 47) - 300 * MiB - quint64(k % 5) * 4096;
+        w.refresh();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(status.reads, 201);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(w.label(3)->text(), "Total de la mémoire RAM disponible : 6144 Mo");
+
+    // A label's new text repaints that label, not the bar it touches, whose value stays.
+    PaintCounter barPaints;
+    for (int i = 1; i <= 6; ++i)
+        w.progressBar(i)->installEventFilter(&barPaints);
+    status.record.availablePhysical = 6 * GiB - MiB;
+    w.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.label(3)->text(), "Total de la mémoire RAM disponible : 6143 Mo");
+    EXPECT_EQ(w.progressBar(1)->value(), 25);
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(barPaints.paints, 0);
+
+    status.record.availablePhysical = 4 * GiB;
+    w.refresh();
+    EXPECT_EQ(w.label(2)->text(), "Total de la mémoire RAM utilisée : 4096 Mo");
+    EXPECT_EQ(w.label(3)->text(), "Total de la mémoire RAM disponible : 4096 Mo");
+    EXPECT_EQ(w.label(3)->accessibleName(), "Total de la mémoire RAM disponible : 4096 Mo");
+    EXPECT_EQ(w.progressBar(1)->value(), 50);
+    EXPECT_EQ(w.progressBar(1)->toolTip(), "Mémoire RAM utilisée à 50 %");
+    EXPECT_EQ(w.progressBar(2)->toolTip(), "50 % de mémoire RAM disponible");
+    EXPECT_EQ(w.label(4)->text(), "Total de la mémoire virtuelle : 134217728 Mo");
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+}
+
 TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
 {
+    const int defaultSlack = ::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
     ScriptedMemoryStatus status;
     Fenetre w(status);
     w.show();
@@ -225,6 +296,8 @@ TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
     EXPECT_EQ(w.slider1()->value(), 0);
     EXPECT_EQ(w.label(10)->text(), "Mise à jour des informations en temps réel.");
     EXPECT_EQ(w.timer1()->interval(), 1);
+    EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), int(RealTimeTimerSlackNs))
+        << "real-time ticks at the system's resolution";
     QTest::qWait(50);
     EXPECT_GT(status.reads, reads);
     EXPECT_EQ(w.label(2)->text(), "Total de la mémoire RAM utilisée : 6144 Mo");
@@ -232,6 +305,7 @@ TEST(MemoryWindow, SliderChangesTextAndIntervalAndSixteenFreezes)
     w.slider1()->setValue(1);
     EXPECT_TRUE(w.timer1()->isActive());
     EXPECT_EQ(w.timer1()->interval(), 1000);
+    EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), defaultSlack) << "the default slack back";
 }
 
 TEST(MemoryWindow, EnterOnFermerClosesTheWindow)
