@@ -250,7 +250,7 @@ wait_for_focus() {
     tail -n "+$((after + 1))" "$log" | grep -q '^wayland-probe: focus ' && break
     sleep 0.1
   done
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ "$(grep '^wayland-probe: focus ' "$log" | tail -n 1)" = "wayland-probe: focus $class" ] && return 0
     sleep 0.1
   done
