@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace velmora::accountbook::test {
 
 class WindowTest : public ::testing::Test
@@ -27,22 +29,30 @@ protected:
         return w;
     }
 
-    // Enters an operation through the deposit or withdrawal dialog, as a user types it.
-    void enter(bool deposit, const QString &date, const QString &amount, const QString &description = "op")
+    // A deposit or withdrawal dialog as the window opens it, run by the test's own steps.
+    void run(bool deposit, const std::function<void(OperationWindow &)> &steps)
     {
         window->runDialog = [&](OperationWindow &dialog) {
             dialog.show();
+            steps(dialog);
+        };
+        if (deposit)
+            window->additionCommand();
+        else
+            window->withdrawalCommand();
+    }
+
+    // Enters an operation through the deposit or withdrawal dialog, as a user types it.
+    void enter(bool deposit, const QString &date, const QString &amount, const QString &description = "op")
+    {
+        run(deposit, [&](OperationWindow &dialog) {
             dialog.cTodaysDate()->click();
             dialog.tDate()->setText(date);
             dialog.tAmount()->setText(amount);
             dialog.tDescription()->setText(description);
             dialog.okCommand();
             EXPECT_FALSE(dialog.isVisible()) << "the entry was refused";
-        };
-        if (deposit)
-            window->additionCommand();
-        else
-            window->withdrawalCommand();
+        });
     }
 
     bool itemsEnabled() const

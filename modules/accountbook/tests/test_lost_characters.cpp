@@ -52,19 +52,6 @@ QByteArray bytesOf(const std::vector<OperationRow> &rows)
 class LostCharactersTest : public WindowTest
 {
 protected:
-    // A dialog as the window opens it, run by the test's own steps.
-    void run(bool deposit, const std::function<void(OperationWindow &)> &steps)
-    {
-        window->runDialog = [&](OperationWindow &dialog) {
-            dialog.show();
-            steps(dialog);
-        };
-        if (deposit)
-            window->additionCommand();
-        else
-            window->withdrawalCommand();
-    }
-
     // Rows that enter the book as an import puts them there: through the book's insertion and the
     // window's handling of a new entry, without the dialogs' question.
     void insertDirectly(const QString &date, const QString &description)

@@ -35,22 +35,8 @@ QWidget *nextTabStop(QWidget *widget)
 
 } // namespace
 
-class DialogTest : public WindowTest
-{
-protected:
-    // A dialog as the window opens it, run by the test's own steps.
-    void run(bool deposit, const std::function<void(OperationWindow &)> &steps)
-    {
-        window->runDialog = [&](OperationWindow &dialog) {
-            dialog.show();
-            steps(dialog);
-        };
-        if (deposit)
-            window->additionCommand();
-        else
-            window->withdrawalCommand();
-    }
-};
+// The deposit and withdrawal dialogs, opened by the window.
+using DialogTest = WindowTest;
 
 TEST_F(DialogTest, OpensWithTodaysDateAndTheFocusInTheAmount)
 {
