@@ -528,15 +528,10 @@ void ChartWindow::showError(const QString &text)
 
 void ChartWindow::saveImageCommand()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Enregistrer l'image");
-    request.filter = QStringLiteral("Images PNG (*.png)|*.png");
-    request.initialName = exportName(m_bookTitle(), QStringLiteral("Graphique du solde"), QStringLiteral("png"));
-    request.flags = FileDialogFlags::Save;
-    const std::optional<QString> chosen = m_services.files.saveFile(this, request);
-    if (!chosen)
-        return;
-    const std::optional<QString> path = exportPath(this, m_services.messages, *chosen, QStringLiteral("png"));
+    const std::optional<QString> path = askExportPath(
+        this, m_services.files, m_services.messages,
+        {QStringLiteral("Enregistrer l'image"), QStringLiteral("Images PNG (*.png)|*.png"), m_bookTitle(),
+         QStringLiteral("Graphique du solde"), QStringLiteral("png")});
     if (!path)
         return;
     QByteArray bytes;

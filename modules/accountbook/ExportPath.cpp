@@ -1,5 +1,6 @@
 #include "ExportPath.h"
 
+#include "FileDialogs.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 
@@ -23,6 +24,20 @@ std::optional<QString> exportPath(QWidget *owner, MessageBoxes &messages, const 
             return std::nullopt;
     }
     return path;
+}
+
+std::optional<QString> askExportPath(QWidget *owner, FileDialogs &files, MessageBoxes &messages,
+                                     const ExportRequest &request)
+{
+    FileDialogRequest dialog;
+    dialog.title = request.title;
+    dialog.filter = request.filter;
+    dialog.initialName = exportName(request.bookTitle, request.unnamed, request.extension);
+    dialog.flags = FileDialogFlags::Save;
+    const std::optional<QString> chosen = files.saveFile(owner, dialog);
+    if (!chosen)
+        return std::nullopt;
+    return exportPath(owner, messages, *chosen, request.extension);
 }
 
 QString exportName(const QString &bookTitle, const QString &unnamed, const QString &extension)

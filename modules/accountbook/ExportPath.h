@@ -9,6 +9,7 @@
 class QWidget;
 
 namespace velmora {
+class FileDialogs;
 class MessageBoxes;
 }
 
@@ -16,6 +17,19 @@ namespace velmora::accountbook {
 
 [[nodiscard]] std::optional<QString> exportPath(QWidget *owner, MessageBoxes &messages, const QString &chosen,
                                                 const QString &extension);
+
+// The save dialog of an export (title, filter, the book's name with the extension preset), then
+// exportPath on its answer; nullopt when the user cancelled either step.
+struct ExportRequest
+{
+    QString title;
+    QString filter;
+    QString bookTitle;
+    QString unnamed; // the preset name's base for an unnamed book
+    QString extension;
+};
+[[nodiscard]] std::optional<QString> askExportPath(QWidget *owner, FileDialogs &files, MessageBoxes &messages,
+                                                   const ExportRequest &request);
 
 // "Carnet de comptes.csv" for an unnamed book, "Comptes 2005.csv" for "Comptes 2005.ccp".
 [[nodiscard]] QString exportName(const QString &bookTitle, const QString &unnamed, const QString &extension);

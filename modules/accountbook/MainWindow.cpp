@@ -358,15 +358,10 @@ void MainWindow::exportCsvCommand()
 {
     if (m_book.count() == 0)
         return;
-    FileDialogRequest request;
-    request.title = QStringLiteral("Exporter (CSV)");
-    request.filter = CsvFilter;
-    request.initialName = exportName(m_bookTitle, QStringLiteral("Carnet de comptes"), QStringLiteral("csv"));
-    request.flags = FileDialogFlags::Save;
-    const std::optional<QString> chosen = m_services.files.saveFile(this, request);
-    if (!chosen)
-        return;
-    const std::optional<QString> path = exportPath(this, m_services.messages, *chosen, QStringLiteral("csv"));
+    const std::optional<QString> path =
+        askExportPath(this, m_services.files, m_services.messages,
+                      {QStringLiteral("Exporter (CSV)"), CsvFilter, m_bookTitle, QStringLiteral("Carnet de comptes"),
+                       QStringLiteral("csv")});
     if (!path)
         return;
     QString reason;
