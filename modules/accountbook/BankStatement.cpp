@@ -59,18 +59,16 @@ struct DateFields
 
 std::optional<DateFields> dateFields(QStringView raw)
 {
-    QString text;
-    text.reserve(raw.size());
-    for (QChar ch : raw)
-        if (!isBlank(ch) && !ch.isSpace())
-            text.append(ch);
-    if (text.isEmpty() || text.size() > 10)
-        return std::nullopt;
     std::array<int, 3> numbers{};
     std::array<int, 3> digits{};
     std::array<QChar, 2> separators{};
     int field = 0;
-    for (QChar ch : text) {
+    int length = 0;
+    for (QChar ch : raw) {
+        if (isBlank(ch) || ch.isSpace())
+            continue;
+        if (++length > 10)
+            return std::nullopt;
         if (isDigit(ch)) {
             if (digits[std::size_t(field)] == 4)
                 return std::nullopt;
@@ -236,6 +234,11 @@ QString decodeStatementText(const QByteArray &bytes)
 
 QString cleanStatementText(const QString &text)
 {
+    bool plain = true;
+    for (QChar ch : text)
+        plain = plain && ch.category() != QChar::Other_Control && ch != QChar(0x2028) && ch != QChar(0x2029);
+    if (plain)
+        return text.trimmed();
     QString clean = text;
     for (QChar &ch : clean)
         if (ch.category() == QChar::Other_Control || ch == QChar(0x2028) || ch == QChar(0x2029))
@@ -300,7 +303,12 @@ std::optional<QList<QStringList>> splitCsv(const QString &text, QChar separator,
             ++line;
             recordLine = line;
         } else {
-            field.append(ch);
+            // A run of plain characters at once.
+            qsizetype end = i + 1;
+            while (end < n && text[end] != separator && text[end] != u'"' && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            field.append(QStringView(text).mid(i, end - i));
+            i = end - 1;
         }
     }
     if (quoted) {
