@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <array>
 #include <charconv>
@@ -222,14 +221,10 @@ std::optional<QDate> parseStatementDate(QStringView text, bool dayFirst)
 
 QString decodeStatementText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    return fromWindows1252(bytes);
+    if (!bytes.isValidUtf8())
+        return fromWindows1252(bytes);
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    return QString::fromUtf8(mark ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes));
 }
 
 QString cleanStatementText(const QString &text)
@@ -490,7 +485,8 @@ StatementResult readQif(const QByteArray &bytes)
     }
     const bool dayFirst = !monthFirstSeen;
 
-    result.operations.reserve(records.size());
+    std::vector<StatementOperation> operations;
+    operations.reserve(records.size());
     for (const Record &record : records) {
         if (!record.hasDate) {
             result.error = QStringLiteral("L'opération de la ligne %1 du relevé n'a pas de date.").arg(record.line);
@@ -516,8 +512,9 @@ StatementResult readQif(const QByteArray &bytes)
             text = memo;
         else if (!memo.isEmpty() && !text.contains(memo, Qt::CaseInsensitive))
             text += QStringLiteral(" - ") + memo;
-        result.operations.push_back({*date, text, *amount});
+        operations.push_back({*date, text, *amount});
     }
+    result.operations = std::move(operations);
     return result;
 }
 
