@@ -15,6 +15,7 @@
 // bench/run starts a private server (tests/cups/print-server.sh) and names it in CUPS_SERVER.
 #include "AccessibilityBus.h"
 #include "AccountBookFile.h"
+#include "BankStatement.h"
 #include "BenchSupport.h"
 #include "ChartWindow.h"
 #include "FileDialogs.h"
@@ -26,6 +27,7 @@
 #include "QtPrinter.h"
 #include "RecordingPrinter.h"
 #include "RegionalText.h"
+#include "StatementImport.h"
 #include "WindowsText.h"
 
 #include <QAccessible>
@@ -331,6 +333,118 @@ void printing(const QString &folder)
     std::printf("ledger_print_%d_pages_to_queue_ms: %.1f\n", pages, q);
     std::printf("ledger_print_%d_pages_to_pdf_ms: %.1f\n", pages, f);
     std::printf("ledger_print_%d_pages_to_queue_vs_pdf: %.2f\n", pages, f > 0 ? q / f : 0.0);
+    std::fflush(stdout);
+}
+
+// Bank statements of `rows` operations over the same 25 years as the books, in each format.
+QString makeStatement(const QString &folder, int rows, StatementFormat format)
+{
+    quint32 seed = 777;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFFF;
+    };
+    QByteArray bytes;
+    const QDate first(2000, 1, 1);
+    if (format == StatementFormat::Csv)
+        bytes += *toWindows1252(QStringLiteral("Date opération;Date valeur;Libellé;Montant\r\n"));
+    else if (format == StatementFormat::Qif)
+        bytes += "!Type:Bank\r\n";
+    else
+        bytes += "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+                 "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n"
+                 "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>EUR"
+                 "<BANKACCTFROM><BANKID>30004<ACCTID>0001234567<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n<BANKTRANLIST>"
+                 "<DTSTART>20000101<DTEND>20250101\r\n";
+    for (int i = 0; i < rows; ++i) {
+        const QDate date = first.addDays(qint64(next() % 9131));
+        const qint64 cents = qint64(next() % 500000) * (next() % 3 ? -1 : 1);
+        const QString text = QStringLiteral("CB CAFÉ DE LA GARE n° %1").arg(i);
+        const QString comma = QStringLiteral("%1%2,%3")
+                                  .arg(cents < 0 ? QStringLiteral("-") : QString())
+                                  .arg(std::abs(cents) / 100)
+                                  .arg(std::abs(cents) % 100, 2, 10, QLatin1Char('0'));
+        if (format == StatementFormat::Csv) {
+            bytes += *toWindows1252(date.toString(QStringLiteral("dd/MM/yyyy")) + u';' +
+                                    date.toString(QStringLiteral("dd/MM/yyyy")) + u';' + text + u';' + comma +
+                                    QStringLiteral("\r\n"));
+        } else if (format == StatementFormat::Qif) {
+            bytes += *toWindows1252(QStringLiteral("D%1\r\nT%2\r\nP%3\r\n^\r\n")
+                                        .arg(date.toString(QStringLiteral("dd/MM/yyyy")), comma, text));
+        } else {
+            bytes += *toWindows1252(QStringLiteral("<STMTTRN><TRNTYPE>POS<DTPOSTED>%1<TRNAMT>%2<FITID>%3<NAME>%4"
+                                                   "</STMTTRN>\r\n")
+                                        .arg(date.toString(QStringLiteral("yyyyMMdd")),
+                                             QString(comma).replace(u',', u'.'))
+                                        .arg(i)
+                                        .arg(text));
+        }
+    }
+    if (format == StatementFormat::Ofx)
+        bytes += "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1>\r\n</OFX>\r\n";
+    const char *suffix = format == StatementFormat::Csv ? "csv" : format == StatementFormat::Qif ? "qif" : "ofx";
+    QString path = folder + QStringLiteral("/releve-%1.%2").arg(rows).arg(QLatin1String(suffix));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return path;
+}
+
+// Importing a statement into the book the window holds: the file read and parsed, the operations
+// the book already holds found, then the bulk insert and the window's update.
+double importMilliseconds(MainWindow &window, const QString &statement, int *imported)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const StatementFile file = readStatementFile(statement);
+    const std::vector<bool> there = operationsInBook(window.book(), file.result.operations);
+    std::vector<StatementOperation> ticked;
+    ticked.reserve(file.result.operations.size());
+    for (std::size_t i = 0; i < there.size(); ++i)
+        if (!there[i])
+            ticked.push_back(file.result.operations[i]);
+    window.importOperations(ticked);
+    QApplication::processEvents();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    *imported = file.result.ok() ? int(ticked.size()) : -1;
+    return ms;
+}
+
+// Importing a 10,000-operation statement into a 10,000-row book against opening that book; each
+// time is the quickest of nine runs, each import into the book freshly opened.
+void statementImport(const QString &folder)
+{
+    const QString book = makeBook(folder, 10000);
+    BenchWindow ledger;
+    MainWindow &window = ledger.window;
+    FixedFile &files = ledger.files;
+    window.show();
+    QApplication::processEvents();
+    std::vector<double> openTimes;
+    openMilliseconds(window, files, book);
+    for (int i = 0; i < 9; ++i)
+        openTimes.push_back(openMilliseconds(window, files, book));
+    const double open = quickest(openTimes);
+    for (const auto &[format, name] : {std::pair{StatementFormat::Csv, "import_10k"},
+                                       std::pair{StatementFormat::Ofx, "import_10k_ofx"},
+                                       std::pair{StatementFormat::Qif, "import_10k_qif"}}) {
+        const QString statement = makeStatement(folder, 10000, format);
+        std::vector<double> times;
+        int imported = 0;
+        for (int i = 0; i < 9; ++i) {
+            window.SetModified(false); // the imported rows are never saved into the book's file
+            openMilliseconds(window, files, book);
+            times.push_back(importMilliseconds(window, statement, &imported));
+            if (imported != 10000 || window.book().count() != 20000)
+                std::fprintf(stderr, "the %s statement did not import whole (%d rows)\n", name, imported);
+        }
+        const double ms = quickest(times);
+        std::printf("ledger_%s_ms: %.1f\n", name, ms);
+        std::printf("ledger_%s_vs_open_10k: %.2f\n", name, ms / open);
+    }
+    window.newCommand();
+    window.SetModified(false);
+    std::fflush(stdout);
 }
 
 void accessibleOpening(const QString &folder)
@@ -366,11 +480,13 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    // Arguments, when given, name the parts to run: "ledger" (the window alone), "ledger_a11y",
-    // "ledger_print".
+    // Arguments, when given, name the parts to run: "ledger" (the window alone), "ledger_import" (a
+    // bank statement imported), "ledger_a11y", "ledger_print".
     const QStringList only = app.arguments().mid(1);
     if (only.isEmpty() || only.contains(QStringLiteral("ledger")))
         windowOpening(folder.path());
+    if (only.isEmpty() || only.contains(QStringLiteral("ledger_import")))
+        statementImport(folder.path());
     if (only.isEmpty() || only.contains(QStringLiteral("ledger_a11y")))
         accessibleOpening(folder.path());
     if (only.isEmpty() || only.contains(QStringLiteral("ledger_print")))

@@ -264,15 +264,18 @@ int AccountBook::insertOperation(const QString &date, const QString &description
     return position;
 }
 
-std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &rows)
+std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &rows, const std::vector<qint64> &days)
 {
     std::vector<int> positions;
     if (rows.empty())
         return positions;
-    std::vector<qint64> newDays;
-    newDays.reserve(rows.size());
-    for (const OperationRow &row : rows)
-        newDays.push_back(dayOf(row.date).value_or(0));
+    std::vector<qint64> newDays = days;
+    if (newDays.size() != rows.size()) {
+        newDays.clear();
+        newDays.reserve(rows.size());
+        for (const OperationRow &row : rows)
+            newDays.push_back(dayOf(row.date).value_or(0));
+    }
     std::vector<qint64> oldDays;
     oldDays.reserve(m_rows.size());
     bool oldConverted = m_ordered;

@@ -74,8 +74,9 @@ public:
     // Inserts rows (date texts that convert) with exactly the result of insertOperation() called on
     // each in turn: each new row after every row of its date already there, new rows of one date in
     // the order given. Balances once from the first new row, in one model reset; returns the new
-    // rows' numbers, in the order given.
-    std::vector<int> insertOperations(const std::vector<OperationRow> &rows);
+    // rows' numbers, in the order given. days, when given, are the Julian days of the rows' dates
+    // (the caller's own, spared a second conversion).
+    std::vector<int> insertOperations(const std::vector<OperationRow> &rows, const std::vector<qint64> &days = {});
     // Removes a row and balances the rows that follow it.
     void deleteOperation(int index);
 

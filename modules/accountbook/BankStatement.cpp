@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <array>
 #include <charconv>
@@ -59,18 +58,16 @@ struct DateFields
 
 std::optional<DateFields> dateFields(QStringView raw)
 {
-    QString text;
-    text.reserve(raw.size());
-    for (QChar ch : raw)
-        if (!isBlank(ch) && !ch.isSpace())
-            text.append(ch);
-    if (text.isEmpty() || text.size() > 10)
-        return std::nullopt;
     std::array<int, 3> numbers{};
     std::array<int, 3> digits{};
     std::array<QChar, 2> separators{};
     int field = 0;
-    for (QChar ch : text) {
+    int length = 0;
+    for (QChar ch : raw) {
+        if (isBlank(ch) || ch.isSpace())
+            continue;
+        if (++length > 10)
+            return std::nullopt;
         if (isDigit(ch)) {
             if (digits[std::size_t(field)] == 4)
                 return std::nullopt;
@@ -224,18 +221,19 @@ std::optional<QDate> parseStatementDate(QStringView text, bool dayFirst)
 
 QString decodeStatementText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    return fromWindows1252(bytes);
+    if (!bytes.isValidUtf8())
+        return fromWindows1252(bytes);
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    return QString::fromUtf8(mark ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes));
 }
 
 QString cleanStatementText(const QString &text)
 {
+    bool plain = true;
+    for (QChar ch : text)
+        plain = plain && ch.category() != QChar::Other_Control && ch != QChar(0x2028) && ch != QChar(0x2029);
+    if (plain)
+        return text.trimmed();
     QString clean = text;
     for (QChar &ch : clean)
         if (ch.category() == QChar::Other_Control || ch == QChar(0x2028) || ch == QChar(0x2029))
@@ -300,7 +298,12 @@ std::optional<QList<QStringList>> splitCsv(const QString &text, QChar separator,
             ++line;
             recordLine = line;
         } else {
-            field.append(ch);
+            // A run of plain characters at once.
+            qsizetype end = i + 1;
+            while (end < n && text[end] != separator && text[end] != u'"' && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            field.append(QStringView(text).mid(i, end - i));
+            i = end - 1;
         }
     }
     if (quoted) {
@@ -482,7 +485,8 @@ StatementResult readQif(const QByteArray &bytes)
     }
     const bool dayFirst = !monthFirstSeen;
 
-    result.operations.reserve(records.size());
+    std::vector<StatementOperation> operations;
+    operations.reserve(records.size());
     for (const Record &record : records) {
         if (!record.hasDate) {
             result.error = QStringLiteral("L'opération de la ligne %1 du relevé n'a pas de date.").arg(record.line);
@@ -508,8 +512,9 @@ StatementResult readQif(const QByteArray &bytes)
             text = memo;
         else if (!memo.isEmpty() && !text.contains(memo, Qt::CaseInsensitive))
             text += QStringLiteral(" - ") + memo;
-        result.operations.push_back({*date, text, *amount});
+        operations.push_back({*date, text, *amount});
     }
+    result.operations = std::move(operations);
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include "MessageBoxes.h"
 #include "PrinterSelection.h"
 #include "PrinterSystem.h"
+#include "RegionalText.h"
 #include "StatementImport.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
@@ -21,6 +22,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -461,10 +463,20 @@ void MainWindow::importOperations(const std::vector<StatementOperation> &operati
     if (operations.empty())
         return;
     std::vector<OperationRow> rows;
+    std::vector<qint64> days;
     rows.reserve(operations.size());
-    for (const StatementOperation &operation : operations)
-        rows.push_back(statementRow(operation));
-    const std::vector<int> positions = m_book.insertOperations(rows);
+    days.reserve(operations.size());
+    // Statements list several operations a day: each date's text is made once.
+    QHash<qint64, QString> dateTexts;
+    for (const StatementOperation &operation : operations) {
+        const qint64 day = operation.date.toJulianDay();
+        auto text = dateTexts.find(day);
+        if (text == dateTexts.end())
+            text = dateTexts.insert(day, shortDateText(operation.date));
+        rows.push_back(statementRow(operation, *text));
+        days.push_back(day);
+    }
+    const std::vector<int> positions = m_book.insertOperations(rows, days);
     operationEntered(*std::min_element(positions.begin(), positions.end()));
 }
 

@@ -4,53 +4,95 @@
 #include "WindowsText.h"
 
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <QHash>
 
 namespace velmora::accountbook {
 
-OperationRow statementRow(const StatementOperation &operation)
+OperationRow statementRow(const StatementOperation &operation, const QString &dateText)
 {
     const bool deposit = operation.amount >= 0;
-    return enteredRow(shortDateText(operation.date), operation.text, deposit ? DepositSign : WithdrawalSign,
-                      std::fabs(operation.amount));
+    return enteredRow(dateText, operation.text, deposit ? DepositSign : WithdrawalSign, std::fabs(operation.amount));
+}
+
+OperationRow statementRow(const StatementOperation &operation)
+{
+    return statementRow(operation, shortDateText(operation.date));
 }
 
 namespace {
 
-using Key = std::tuple<qint64, qint64, QString>;
-
-std::optional<Key> keyOf(const OperationRow &row)
+// The day and the signed amount in cents: operations that differ there are different.
+struct Key
 {
-    const std::optional<QDate> date = parseDate(row.date);
-    const std::optional<double> amount = signedAmount(row.operation);
-    if (!date || !amount || !std::isfinite(*amount) || std::fabs(*amount) > 1e15)
-        return std::nullopt;
-    QString text;
-    text.reserve(row.description.size());
-    for (QChar ch : row.description)
+    qint64 day;
+    qint64 cents;
+    friend bool operator==(const Key &, const Key &) = default;
+};
+
+size_t qHash(const Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.day, key.cents);
+}
+
+qint64 centsOf(double amount)
+{
+    return std::llround(roundHalfEven2(amount) * 100);
+}
+
+QString withoutBlanks(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (QChar ch : text)
         if (!ch.isSpace())
-            text.append(ch);
-    return Key{date->toJulianDay(), std::llround(roundHalfEven2(*amount) * 100), text.toCaseFolded()};
+            plain.append(ch);
+    return plain;
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    return withoutBlanks(a).compare(withoutBlanks(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 std::vector<bool> operationsInBook(const AccountBook &book, const std::vector<StatementOperation> &operations)
 {
-    std::map<Key, int> held;
-    for (const OperationRow &row : book.rows())
-        if (const std::optional<Key> key = keyOf(row))
-            ++held[*key];
-    std::vector<bool> found;
-    found.reserve(operations.size());
-    for (const StatementOperation &operation : operations) {
-        const std::optional<Key> key = keyOf(statementRow(operation));
-        auto it = key ? held.find(*key) : held.end();
-        const bool there = it != held.end() && it->second > 0;
-        if (there)
-            --it->second;
-        found.push_back(there);
+    std::vector<bool> found(operations.size(), false);
+    // The statement's operations by day and amount (the keys the book's rows are looked up by; the
+    // statement's amounts are the ones the rows would hold, rounded as the entry rounds them).
+    QHash<Key, std::vector<std::size_t>> wanted;
+    wanted.reserve(qsizetype(operations.size()));
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        const StatementOperation &operation = operations[i];
+        if (!std::isfinite(operation.amount) || std::fabs(operation.amount) > 1e15)
+            continue;
+        const double rounded = roundHalfEven2(std::fabs(operation.amount));
+        wanted[Key{operation.date.toJulianDay(), std::llround(rounded * 100) * (operation.amount < 0 ? -1 : 1)}]
+            .push_back(i);
+    }
+    if (wanted.isEmpty())
+        return found;
+    for (const OperationRow &row : book.rows()) {
+        const std::optional<QDate> date = parseDate(row.date);
+        if (!date)
+            continue;
+        const std::optional<double> amount = signedAmount(row.operation);
+        if (!amount || !std::isfinite(*amount) || std::fabs(*amount) > 1e15)
+            continue;
+        const auto it = wanted.find(Key{date->toJulianDay(), centsOf(*amount)});
+        if (it == wanted.end())
+            continue;
+        // This row stands for the first operation of the same text not yet matched.
+        for (const std::size_t i : it.value()) {
+            if (found[i])
+                continue;
+            const QString &text = operations[i].text;
+            if (sameText(text.isEmpty() ? QStringLiteral("Aucune") : text, row.description)) {
+                found[i] = true;
+                break;
+            }
+        }
     }
     return found;
 }

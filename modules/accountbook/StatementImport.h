@@ -13,6 +13,8 @@ namespace velmora::accountbook {
 // when empty, never cut), a deposit of the amount when it is zero or more, else a withdrawal of its
 // absolute value.
 [[nodiscard]] OperationRow statementRow(const StatementOperation &operation);
+// The same with the date's regional text already made (shortDateText of the operation's date).
+[[nodiscard]] OperationRow statementRow(const StatementOperation &operation, const QString &dateText);
 
 // For each operation, whether the book already holds it: a row of the same date, the same signed
 // amount (to the cent) and the same description once every blank is taken out and case is

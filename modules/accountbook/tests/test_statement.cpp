@@ -133,6 +133,8 @@ TEST(QifReader, RefusesWhatItCannotRead)
         {"no amount", "!Type:Bank\nD03/01/2005\nPX\n^\n", "n'a pas de montant"},
         {"bad amount", "!Type:Bank\nD03/01/2005\nT12,5x\n^\n", "Le montant « 12,5x » de la ligne 2 n'est pas un nombre"},
         {"date out of range", "!Type:Bank\nD03/01/1850\nT1\n^\n", "La date « 03/01/1850 » de la ligne 2"},
+        {"bad amount after a good operation", "!Type:Bank\nD03/01/2005\nT1\n^\nD04/01/2005\nT!0.00\n^\n",
+         "Le montant « !0.00 » de la ligne 5"},
         {"mixed date orders", "!Type:Bank\nD25/01/2005\nT1\n^\nD01/25/2005\nT1\n^\n", "mêlent"},
         {"investments", "!Type:Invst\nD03/01/2005\nT1\n^\n", "placements"},
         {"no operation", "!Type:Bank\n", "aucune opération"},
