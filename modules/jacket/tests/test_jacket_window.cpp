@@ -195,7 +195,9 @@ TEST_F(JacketWindow, DesignedControlsCaptionsAndHints)
     auto *link = w.child<QLabel>("lMovieCoversLink");
     EXPECT_EQ(link->text(), MovieCoversAddress);
     EXPECT_EQ(link->pos(), twipsRect(3360, 5640, 0, 0).topLeft());
-    EXPECT_GE(link->width(), twips(2175));
+    // 2175 twips as designed, with its focus frame inside: no extra pixels for it.
+    EXPECT_EQ(link->width(), twips(2175));
+    EXPECT_LE(link->sizeHint().width(), link->width()) << "the address shows whole";
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(link->alignment() & Qt::AlignHCenter);
