@@ -1,5 +1,6 @@
 // The suite's UI kit: real message boxes as a user sees them (French buttons, icon, default and
 // escape buttons), dialog filters, twips, the banner and the French translations.
+#include "ElidedPathLabel.h"
 #include "EnterPressesButtons.h"
 #include "FileDialogs.h"
 #include "FileFixtures.h"
@@ -343,6 +344,52 @@ TEST(UiKit, EnterPressesTheFocusedButton)
     ok->setFocus();
     press(ok, Qt::Key_Return);
     EXPECT_EQ(okClicks, 1);
+}
+
+// The elided-path label that the file name of CipherPad and the destination folder of CoverSmith
+// share: a path that does not fit is shortened in its middle and given whole by the tooltip (under
+// the hint, when there is one), by path() and by the accessible description.
+TEST(UiKit, ElidedPathLabelShowsAShortenedPathAndGivesItWhole)
+{
+    const QString shortPath = QStringLiteral("/home/marie");
+    const QString longPath = QStringLiteral("/home/marie/Mes documents/Mes jaquettes/Films d'été/"
+                                            "Les Vacances de Monsieur Hulot (1953)/jaquette.film");
+    const QString hint = QStringLiteral("Répertoire de destination.");
+    struct Case
+    {
+        const char *what;
+        QString path;
+        QString hint;
+        bool shortened;
+        QString toolTip;
+    } cases[] = {
+        {"short, no hint", shortPath, {}, false, {}},
+        {"short, with a hint", shortPath, hint, false, hint},
+        {"long, no hint", longPath, {}, true, longPath},
+        {"long, with a hint", longPath, hint, true, hint + "\n\n" + longPath},
+        {"none", "Aucun", {}, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ElidedPathLabel label;
+        label.resize(200, 20);
+        label.show();
+        label.setHint(c.hint);
+        label.setPath(c.path);
+        EXPECT_EQ(label.path(), c.path);
+        EXPECT_EQ(label.text() != c.path, c.shortened);
+        if (c.shortened) {
+            EXPECT_TRUE(label.text().contains(QChar(0x2026))) << label.text().toStdString();
+            EXPECT_TRUE(label.text().startsWith("/home/")) << "shortened in its middle";
+            EXPECT_TRUE(label.text().endsWith(".film"));
+        }
+        EXPECT_EQ(label.toolTip(), c.toolTip);
+        EXPECT_EQ(label.accessibleDescription(), c.path);
+        // Wide enough, the whole path shows again.
+        label.resize(2000, 20);
+        EXPECT_EQ(label.text(), c.path);
+        EXPECT_EQ(label.toolTip(), c.hint);
+    }
 }
 
 // A one-line field that holds a line break put there whole (a line read from a file) keeps it and

@@ -184,6 +184,7 @@ TEST_F(JacketWindow, DesignedControlsCaptionsAndHints)
     EXPECT_EQ(w.child<QWidget>("cbGenres")->accessibleName(), "Genre(s)");
 
     auto *folder = w.child<FolderLabel>("lDestFolder");
+    EXPECT_NE(dynamic_cast<ElidedPathLabel *>(folder), nullptr) << "the suite's shared label";
     EXPECT_EQ(folder->geometry(), twipsRect(120, 1440, 9255, 255));
     EXPECT_TRUE(folder->toolTip().startsWith(
         "Répertoire de destination de la jaquette. Par défaut, la jaquette est placée dans le sous-répertoire \"Mes "
