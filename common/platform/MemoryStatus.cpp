@@ -12,14 +12,27 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The first whole number after position `from`.
+constexpr quint64 Largest = ~quint64(0);
+
+// a × b, or the largest count when the product does not fit: a figure too large for the type is
+// shown as large as it can be, never wrapped round to a smaller one.
+quint64 saturatedProduct(quint64 a, quint64 b)
+{
+    quint64 product;
+    return __builtin_mul_overflow(a, b, &product) ? Largest : product;
+}
+
+// The first whole number after position `from` (the largest count when it does not fit).
 quint64 numberAfter(std::string_view text, size_t from)
 {
     while (from < text.size() && !isDigit(text[from]))
         ++from;
     quint64 value = 0;
-    while (from < text.size() && isDigit(text[from]))
-        value = value * 10 + quint64(text[from++] - '0');
+    while (from < text.size() && isDigit(text[from])) {
+        const quint64 digit = quint64(text[from++] - '0');
+        if (__builtin_mul_overflow(value, quint64(10), &value) || __builtin_add_overflow(value, digit, &value))
+            value = Largest;
+    }
     return value;
 }
 
@@ -31,7 +44,7 @@ quint64 meminfoBytes(std::string_view meminfo, std::string_view name)
         const size_t end = meminfo.find('\n', at);
         const std::string_view line = meminfo.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
         if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == ':')
-            return numberAfter(line, name.size() + 1) * 1024;
+            return saturatedProduct(numberAfter(line, name.size() + 1), 1024);
         if (end == std::string_view::npos)
             break;
         at = end + 1;
@@ -59,7 +72,7 @@ MemoryStatusRecord memoryStatusFrom(std::string_view meminfo, std::string_view s
     r.totalPageFile = meminfoBytes(meminfo, "SwapTotal");
     r.availablePageFile = meminfoBytes(meminfo, "SwapFree");
     r.totalVirtual = addressSpace;
-    const quint64 inUse = numberAfter(statm, 0) * pageSize;
+    const quint64 inUse = saturatedProduct(numberAfter(statm, 0), pageSize);
     r.availableVirtual = inUse < addressSpace ? addressSpace - inUse : 0;
     return r;
 }

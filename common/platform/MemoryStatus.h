@@ -1,7 +1,8 @@
 #pragma once
 // The memory figures of the machine and of this process, in bytes: RAM, page file (swap) and the
 // process's virtual address space, each as a total and the part still available. Counts are 64-bit,
-// so a machine with more than 4 GiB reports its true size.
+// so a machine with more than 4 GiB reports its true size; a count beyond 64 bits is read as the
+// largest one, never wrapped round to a smaller number.
 #include <QtGlobal>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "OneLineText.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 QString keepOneLine(const QString &text, int &cursor)
@@ -20,6 +22,25 @@ QString keepOneLine(const QString &text, int &cursor)
         kept = kept.left(lineBreak) + (cursor > lineBreak ? kept.mid(cursor) : QString());
         cursor = int(lineBreak);
     }
+}
+
+QString keepOneLine(const QString &before, const QString &text, int &cursor)
+{
+    const qsizetype end = qBound(qsizetype(0), qsizetype(cursor), text.size());
+    // What follows the cursor stood after the insertion point: the same characters end `before`.
+    // The insertion begins where the text first differs from `before`, at most where that tail
+    // begins in `before`.
+    const qsizetype limit = std::min(end, before.size() - (text.size() - end));
+    qsizetype start = 0;
+    while (start < limit && before[start] == text[start])
+        ++start;
+    for (qsizetype i = start; i < end; ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            cursor = int(i);
+            return text.left(i) + text.mid(end);
+        }
+    }
+    return text;
 }
 
 } // namespace velmora

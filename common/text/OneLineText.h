@@ -11,4 +11,9 @@ namespace velmora {
 // without the line breaks, the cursor after what was kept.
 [[nodiscard]] QString keepOneLine(const QString &text, int &cursor);
 
+// The same when the field's text before the edit is known: only the line breaks that the edit
+// brought in count; those that the field already held (a line read whole from a file) stay where
+// they are, and so does every character typed around them.
+[[nodiscard]] QString keepOneLine(const QString &before, const QString &text, int &cursor);
+
 } // namespace velmora

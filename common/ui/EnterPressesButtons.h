@@ -3,7 +3,8 @@
 // program: the suite's windows have no default button (their text boxes give Enter its own
 // meaning), and without this a keyboard user who tabbed to "&Fermer" or "&Imprimer" could not
 // confirm it with Enter. Buttons that Qt already presses on Enter (a dialog's default and
-// auto-default buttons) are left to Qt.
+// auto-default buttons) are left to Qt. A held Enter or Space is one press: the keyboard's repeats
+// of it never press a button, nor a dialog's default button, a second time.
 #include <QObject>
 
 namespace velmora {

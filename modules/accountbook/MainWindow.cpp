@@ -149,8 +149,10 @@ void MainWindow::buildMenus()
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edition"));
     edit->setObjectName(QStringLiteral("miEdit"));
+    // Deleting asks nothing and selects the next row: a held Delete deletes one row, not the book.
     add(edit, "miDeleteOperation", "&Supprimer l'opération...", QKeySequence(Qt::Key_Delete),
-        &MainWindow::deleteCommand);
+        &MainWindow::deleteCommand)
+        ->setAutoRepeat(false);
 
     QMenu *operations = menuBar()->addMenu(QStringLiteral("&Opérations"));
     operations->setObjectName(QStringLiteral("miOperations"));

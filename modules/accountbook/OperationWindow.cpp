@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,17 @@ bool isEnter(const QKeyEvent *key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+// An icon that is there but holds no picture at any size.
+class PictureLessIcon final : public QIconEngine
+{
+public:
+    void paint(QPainter *, const QRect &, QIcon::Mode, QIcon::State) override {}
+    QPixmap pixmap(const QSize &, QIcon::Mode, QIcon::State) override { return {}; }
+    QIconEngine *clone() const override { return new PictureLessIcon; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }
+    bool isNull() override { return false; }
+};
+
 } // namespace
 
 OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, const QString &sign,
@@ -74,6 +87,9 @@ OperationWindow::OperationWindow(MainWindow &owner, const QString &caption, cons
 {
     setObjectName(name);
     setWindowTitle(caption);
+    // No icon: a window without one of its own would get the program's from Qt, so it gets one
+    // that holds no picture, which leaves the window manager none to show.
+    setWindowIcon(QIcon(new PictureLessIcon));
     setModal(true);
     setFixedSize(twipsSize(6225, 3600));
 

@@ -1,25 +1,14 @@
 #pragma once
-// A bordered label that holds a file's full path, or "Aucun" when none is chosen. A path too long
-// for the label is shown shortened in its middle, whole in the tooltip; path() always gives it whole.
-#include <QLabel>
+// The label that holds the chosen file's full path, or "Aucun" when none is chosen: the suite's
+// elided-path label.
+#include "ElidedPathLabel.h"
 
 namespace velmora::cipher {
 
-class FileNameLabel : public QLabel
+class FileNameLabel : public ElidedPathLabel
 {
 public:
-    explicit FileNameLabel(QWidget *parent = nullptr);
-
-    void setPath(const QString &path);
-    [[nodiscard]] QString path() const { return m_path; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void showPath();
-
-    QString m_path;
+    using ElidedPathLabel::ElidedPathLabel;
 };
 
 } // namespace velmora::cipher

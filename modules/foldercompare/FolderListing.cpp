@@ -24,6 +24,19 @@ bool isFolder(const QByteArray &folder, const dirent *entry)
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A symbolic link whose target, followed to the end, is a folder. A link that loops or dangles
+// leads nowhere: stat() fails (ELOOP, ENOENT) and it is no folder.
+bool isLinkToFolder(const QByteArray &folder, const dirent *entry)
+{
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return false;
+    const QByteArray path = FolderListing::childPath(folder, QByteArray(entry->d_name));
+    struct stat st;
+    if (entry->d_type == DT_UNKNOWN && (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)))
+        return false;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 QList<ListedName> readNames(const QByteArray &folder, Kind kind, bool *complete = nullptr)
 {
     QList<ListedName> names;
@@ -43,7 +56,8 @@ QList<ListedName> readNames(const QByteArray &folder, Kind kind, bool *complete 
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        if (isFolder(folder, entry) != (kind == Kind::Folders))
+        if (kind == Kind::Folders ? !isFolder(folder, entry) && !isLinkToFolder(folder, entry)
+                                  : isFolder(folder, entry))
             continue;
         QByteArray raw(name);
         QString text = FolderListing::displayText(raw);

@@ -35,7 +35,9 @@ public:
     [[nodiscard]] const QList<ListedName> &names() const { return m_names; }
     [[nodiscard]] qsizetype count() const { return m_names.size(); }
 
-    // The sub-folders (real folders, never links to them), in the same order as the files.
+    // The sub-folders and the links that lead to a folder (a link that loops or dangles leads
+    // nowhere), in the same order as the files. A link to a folder is also one of the files: the
+    // listing never follows a link by itself.
     [[nodiscard]] static QList<ListedName> subfolders(const QByteArray &folder);
 
     // The readable text of a name or path.

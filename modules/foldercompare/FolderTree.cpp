@@ -7,11 +7,40 @@
 #include <QKeyEvent>
 #include <QStyle>
 
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace velmora::folderlens {
 
 namespace {
 
 constexpr int PathRole = Qt::UserRole + 1;
+constexpr int LinkRole = Qt::UserRole + 2;
+
+// The path that a symbolic link holds, or nothing when path is no link.
+std::optional<QByteArray> linkTarget(const QByteArray &path)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return std::nullopt;
+    QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : 4095) + 1, '\0');
+    const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+    target.truncate(n > 0 ? qsizetype(n) : 0);
+    return target;
+}
+
+// An item that stands for a link to a folder: the link's own icon, its target as tooltip, and
+// the same said to a screen reader.
+void markAsLink(QTreeWidgetItem *item, const QByteArray &target, const QIcon &icon)
+{
+    const QString text = QStringLiteral("Lien vers ") + FolderListing::displayText(target);
+    item->setIcon(0, icon);
+    item->setData(0, LinkRole, target);
+    item->setToolTip(0, text);
+    item->setData(0, Qt::AccessibleDescriptionRole, text);
+}
 
 } // namespace
 
@@ -35,12 +64,19 @@ QByteArray FolderTree::pathOf(const QTreeWidgetItem *item)
     return item ? item->data(0, PathRole).toByteArray() : QByteArray();
 }
 
+bool FolderTree::isLink(const QTreeWidgetItem *item)
+{
+    return item && item->data(0, LinkRole).isValid();
+}
+
 void FolderTree::showFolder(const QByteArray &root, const QByteArray &folder)
 {
     m_folder = folder;
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon openLinkIcon = style()->standardIcon(QStyle::SP_DirLinkOpenIcon);
+    const QIcon closedLinkIcon = style()->standardIcon(QStyle::SP_DirLinkIcon);
 
     // The chain of folders from the root to the current one.
     QList<QByteArray> chain{root};
@@ -63,6 +99,9 @@ void FolderTree::showFolder(const QByteArray &root, const QByteArray &folder)
         item->setText(0, FolderListing::displayText(name));
         item->setData(0, PathRole, path);
         item->setIcon(0, openIcon);
+        if (parent)
+            if (const auto target = linkTarget(path))
+                markAsLink(item, *target, openLinkIcon);
         item->setExpanded(true);
         parent = item;
     }
@@ -73,8 +112,11 @@ void FolderTree::showFolder(const QByteArray &root, const QByteArray &folder)
     for (const ListedName &child : children) {
         auto *item = new QTreeWidgetItem;
         item->setText(0, child.text);
-        item->setData(0, PathRole, FolderListing::childPath(folder, child.raw));
+        const QByteArray path = FolderListing::childPath(folder, child.raw);
+        item->setData(0, PathRole, path);
         item->setIcon(0, closedIcon);
+        if (const auto target = linkTarget(path))
+            markAsLink(item, *target, closedLinkIcon);
         items.append(item);
     }
     m_currentItem->addChildren(items);

@@ -1,7 +1,9 @@
 #pragma once
 // The folder tree of a side: from the root of the side's drive down to the current folder, which
 // is open and selected with its sub-folders under it. A double click or Enter on a folder makes it
-// the current one (onOpen); a single click only selects.
+// the current one (onOpen); a single click only selects. A link to a folder shows among the
+// folders with the link icon and its target as tooltip; entering it makes the link's path the
+// current folder, whose listing is then the target's.
 #include <QByteArray>
 #include <QTreeWidget>
 #include <functional>
@@ -19,6 +21,8 @@ public:
     [[nodiscard]] QByteArray folder() const { return m_folder; }
     // The folder an item stands for.
     [[nodiscard]] static QByteArray pathOf(const QTreeWidgetItem *item);
+    // Whether an item stands for a link to a folder.
+    [[nodiscard]] static bool isLink(const QTreeWidgetItem *item);
     // The item of the current folder.
     [[nodiscard]] QTreeWidgetItem *currentFolderItem() const { return m_currentItem; }
 

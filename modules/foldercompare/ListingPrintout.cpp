@@ -42,39 +42,61 @@ QString wrapForPrinter(const Printer &printer, const QString &text)
     qsizetype space = -1;     // the last space of the last line, -1 for none
     qsizetype lineStart = 0;  // where the last line begins: after the last CR LF of result
     double widestBefore = 0;  // the widest of the lines before it
+    // The characters of the last line that take room: its CR and LF left out. Only these are
+    // measured, so a line of many lone CR or LF costs no more to test than its visible part.
+    QString visible;
 
     // A line is complete once a CR LF follows it; its width counts for every later test.
     const auto closeLine = [&](qsizetype crLfAt) {
-        widestBefore = std::max(widestBefore, printer.textWidth(result.mid(lineStart, crLfAt - lineStart)));
+        widestBefore = std::max(widestBefore, printer.textWidth(visible));
         lineStart = crLfAt + 2;
     };
+    // After a break: the last line is what follows the break (CR and LF left out).
+    const auto restartLine = [&] {
+        visible.resize(0);
+        for (const QChar k : QStringView(result).mid(lineStart))
+            if (k != u'\r' && k != u'\n')
+                visible += k;
+    };
+    const auto isLineEnd = [](QChar k) { return k == u'\r' || k == u'\n'; };
 
-    QString candidate;
     for (const QChar c : text) {
-        candidate.resize(0);
-        candidate.append(QStringView(result).mid(lineStart));
-        candidate.append(c);
-        if (width > std::max(widestBefore, printer.textWidth(candidate))) {
+        const bool lineEnd = isLineEnd(c);
+        if (!lineEnd)
+            visible.append(c);
+        const double candidate = printer.textWidth(visible);
+        if (!lineEnd)
+            visible.chop(1);
+        if (width > std::max(widestBefore, candidate)) {
             result += c;
+            if (!lineEnd)
+                visible += c;
             if (c == u' ')
                 space = result.size() - 1;
-            else if (c == u'\r' || c == u'\n')
+            else if (lineEnd)
                 space = -1;
             if (c == u'\n' && result.size() >= 2 && result.at(result.size() - 2) == u'\r' &&
-                result.size() - 2 >= lineStart)
+                result.size() - 2 >= lineStart) {
                 closeLine(result.size() - 2);
+                visible.resize(0);
+            }
         } else if (c == u' ') {
             result += CrLf;
             closeLine(result.size() - 2);
+            visible.resize(0);
             space = -1;
         } else if (space < 0) {
             result += CrLf;
             closeLine(result.size() - 2);
             result += c;
+            restartLine();
         } else {
+            // The line up to the space is closed; what followed the space begins the next one.
+            visible.truncate(visible.size() - (result.size() - space));
             result.replace(space, 1, CrLf);
             closeLine(space);
             result += c;
+            restartLine();
             space = -1;
         }
     }

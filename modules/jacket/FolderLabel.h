@@ -1,28 +1,17 @@
 #pragma once
-// lDestFolder: a bordered label that holds the destination folder. A path too long for the label is
-// shown shortened in its middle and whole in the tooltip; folder() always gives it whole.
-#include <QLabel>
+// lDestFolder: the label that holds the destination folder, the suite's elided-path label with
+// the field's hint in its tooltip.
+#include "ElidedPathLabel.h"
 
 namespace velmora::jacket {
 
-class FolderLabel : public QLabel
+class FolderLabel : public ElidedPathLabel
 {
 public:
-    explicit FolderLabel(QWidget *parent = nullptr);
+    using ElidedPathLabel::ElidedPathLabel;
 
-    void setFolder(const QString &folder);
-    [[nodiscard]] QString folder() const { return m_folder; }
-    // The hint shown in the tooltip above the folder itself.
-    void setHint(const QString &hint);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void showFolder();
-
-    QString m_folder;
-    QString m_hint;
+    void setFolder(const QString &folder) { setPath(folder); }
+    [[nodiscard]] QString folder() const { return path(); }
 };
 
 } // namespace velmora::jacket

@@ -247,10 +247,11 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     m_lMovieCoversLink->setObjectName(u"lMovieCoversLink"_s);
     m_lMovieCoversLink->setToolTip(u"Le site Web de MovieCovers"_s);
     m_lMovieCoversLink->setAccessibleDescription(u"Le site Web de MovieCovers"_s);
-    // The designed width, or the address's own when it is longer, so that it shows whole.
+    // The designed width, or the address's own when a large font makes it longer, so that it
+    // shows whole; the focus frame is drawn inside, never widening the label.
     const QRect linkPlace = twipsRect(3360, 5640, 2175, 255);
     m_lMovieCoversLink->setGeometry(linkPlace.x(), linkPlace.y(),
-                                    qMax(linkPlace.width(), m_lMovieCoversLink->sizeHint().width() + 4),
+                                    qMax(linkPlace.width(), m_lMovieCoversLink->sizeHint().width()),
                                     linkPlace.height());
     m_lMovieCoversLink->activated = [this] { openMovieCovers(); };
 

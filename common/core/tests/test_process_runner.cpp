@@ -70,6 +70,17 @@ protected:
         return text.isEmpty() ? QStringList() : text.split('\n');
     }
     bool ran(const QString &marker) const { return QFile::exists(m_dir + "/" + marker); }
+    // A shell script that would run, written without its run bit.
+    void writeProgramText(const QString &relativePath)
+    {
+        const QString path = m_dir + "/" + relativePath;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1/ran-plain'\n").arg(m_dir).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
 
     QString m_dir;
     QString m_savedPath;
@@ -188,6 +199,66 @@ TEST_F(ProcessRunnerTest, CommandLineIsSplitByItsTextAlone)
         ASSERT_TRUE(resolved.has_value());
         EXPECT_EQ(resolved->program, c.program);
         EXPECT_EQ(resolved->arguments, c.arguments);
+    }
+    QDir::setCurrent(saved);
+}
+
+// A bare name takes the first PATH folder that holds it as a runnable file: a file without its run
+// bit, a folder of that name, a dangling link or a missing folder earlier in PATH hide nothing.
+TEST_F(ProcessRunnerTest, PathLookUpTakesTheFirstRunnableFileInPathOrder)
+{
+    recorder("exec1/outil", "ran-exec1");
+    recorder("exec2/outil", "ran-exec2");
+    writeProgramText("plain/outil"); // no run bit
+    QDir().mkpath(m_dir + "/folder/outil");
+    recorder("folder/outil/outil", "ran-inside-folder");
+    QDir().mkpath(m_dir + "/dangling");
+    QFile::link(m_dir + "/nowhere/outil", m_dir + "/dangling/outil");
+    QDir().mkpath(m_dir + "/linked");
+    QFile::link(m_dir + "/exec2/outil", m_dir + "/linked/outil");
+    QDir().mkpath(m_dir + "/empty");
+
+    struct Case
+    {
+        QStringList folders; // ":" between them; "" stands for an empty entry
+        QString found;       // the folder whose program runs; empty: none
+    } cases[] = {
+        {{"exec1"}, "exec1"},
+        {{"exec1", "exec2"}, "exec1"},
+        {{"exec2", "exec1"}, "exec2"},
+        {{"plain", "exec1"}, "exec1"},
+        {{"folder", "exec1"}, "exec1"},
+        {{"plain", "folder", "exec2", "exec1"}, "exec2"},
+        {{"folder", "plain", "empty", "exec1", "exec2"}, "exec1"},
+        {{"dangling", "missing", "exec2"}, "exec2"},
+        {{"", "empty", "", "exec1"}, "exec1"},
+        {{"linked", "exec1"}, "linked"},
+        {{"exec1", "linked"}, "exec1"},
+        {{"plain", "folder", "dangling", "empty"}, ""},
+        {{}, ""},
+    };
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(m_dir + "/exec1"); // the current folder is never searched
+    for (const Case &c : cases) {
+        QStringList entries;
+        for (const QString &folder : c.folders)
+            entries.append(folder.isEmpty() ? QString() : m_dir + "/" + folder);
+        const QString path = entries.join(u':');
+        SCOPED_TRACE(c.folders.join(u':').toStdString());
+        qputenv("PATH", path.toLocal8Bit());
+        const QString expected = c.found.isEmpty() ? QString() : m_dir + "/" + c.found + "/outil";
+        EXPECT_EQ(findInPath(QStringLiteral("outil")), expected);
+        const auto resolved = resolveCommandLine(QStringLiteral("outil un"));
+        EXPECT_EQ(resolved.has_value(), !c.found.isEmpty());
+        if (resolved)
+            EXPECT_EQ(resolved->program, expected);
+        for (const char *marker : {"ran-exec1", "ran-exec2", "ran-inside-folder"})
+            QFile::remove(m_dir + "/" + marker);
+        EXPECT_EQ(ShellAndWait(QStringLiteral("outil un"), true, 1), !c.found.isEmpty());
+        if (!c.found.isEmpty())
+            EXPECT_EQ(recorded(c.found == "linked" ? "ran-exec2" : "ran-" + c.found), QStringList({"un"}));
+        EXPECT_FALSE(ran("ran-inside-folder"));
+        EXPECT_FALSE(ran("ran-plain"));
     }
     QDir::setCurrent(saved);
 }

@@ -62,6 +62,7 @@ TEST(MemoryStatus, FiguresFromProcText)
         MemoryStatusRecord expected;
     };
     const quint64 space = quint64(1) << 47;
+    const quint64 Largest = ~quint64(0);
     const Case cases[] = {
         {"full", MemInfo, "76800 2000 1500 10 0 3000 0\n",
          {25165824 * KiB, 20971520 * KiB, 2097152 * KiB, 1048576 * KiB, space, space - 76800 * 4096}},
@@ -70,6 +71,17 @@ TEST(MemoryStatus, FiguresFromProcText)
         {"lines missing", "MemTotal: 8000 kB\nSwapTotalx: 5 kB\n", "", {8000 * KiB, 0, 0, 0, space, space}},
         {"nothing readable", "", "", {0, 0, 0, 0, space, space}},
         {"address space over-full", "", "999999999999 1", {0, 0, 0, 0, space, 0}},
+        // Sizes beyond 64 bits of bytes are the largest count, never a wrapped smaller one.
+        {"largest size that fits", "MemTotal: 18014398509481983 kB\nMemAvailable: 18014398509481983 kB\n", "",
+         {Largest - 1023, Largest - 1023, 0, 0, space, space}},
+        {"kilobytes beyond 64 bits of bytes",
+         "MemTotal: 18014398509481984 kB\nMemAvailable: 18014398509481989 kB\nSwapTotal: 36028797018963970 kB\n"
+         "SwapFree: 18446744073709551615 kB\n",
+         "", {Largest, Largest, Largest, Largest, space, space}},
+        {"digits beyond 64 bits", "MemTotal: 18446744073709551616 kB\nMemAvailable: 99999999999999999999999 kB\n",
+         "", {Largest, Largest, 0, 0, space, space}},
+        {"pages in use beyond 64 bits of bytes", "", "4503599627370496 1", {0, 0, 0, 0, space, 0}},
+        {"pages in use beyond 64 bits", "", "18446744073709551617 1", {0, 0, 0, 0, space, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

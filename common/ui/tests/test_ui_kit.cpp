@@ -1,10 +1,12 @@
 // The suite's UI kit: real message boxes as a user sees them (French buttons, icon, default and
 // escape buttons), dialog filters, twips, the banner and the French translations.
+#include "ElidedPathLabel.h"
 #include "EnterPressesButtons.h"
 #include "FileDialogs.h"
 #include "FileFixtures.h"
 #include "InterfaceScale.h"
 #include "MessageBoxes.h"
+#include "OneLineValidator.h"
 #include "SuiteApplication.h"
 #include "SuiteFont.h"
 #include "SuiteIdentity.h"
@@ -13,6 +15,7 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -383,6 +387,155 @@ TEST(UiKit, EnterPressesTheFocusedButton)
     ok->setFocus();
     press(ok, Qt::Key_Return);
     EXPECT_EQ(okClicks, 1);
+}
+
+// The elided-path label that the file name of CipherPad and the destination folder of CoverSmith
+// share: a path that does not fit is shortened in its middle and given whole by the tooltip (under
+// the hint, when there is one), by path() and by the accessible description.
+TEST(UiKit, ElidedPathLabelShowsAShortenedPathAndGivesItWhole)
+{
+    const QString shortPath = QStringLiteral("/home/marie");
+    const QString longPath = QStringLiteral("/home/marie/Mes documents/Mes jaquettes/Films d'été/"
+                                            "Les Vacances de Monsieur Hulot (1953)/jaquette.film");
+    const QString hint = QStringLiteral("Répertoire de destination.");
+    struct Case
+    {
+        const char *what;
+        QString path;
+        QString hint;
+        bool shortened;
+        QString toolTip;
+    } cases[] = {
+        {"short, no hint", shortPath, {}, false, {}},
+        {"short, with a hint", shortPath, hint, false, hint},
+        {"long, no hint", longPath, {}, true, longPath},
+        {"long, with a hint", longPath, hint, true, hint + "\n\n" + longPath},
+        {"none", "Aucun", {}, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ElidedPathLabel label;
+        label.resize(200, 20);
+        label.show();
+        label.setHint(c.hint);
+        label.setPath(c.path);
+        EXPECT_EQ(label.path(), c.path);
+        EXPECT_EQ(label.text() != c.path, c.shortened);
+        if (c.shortened) {
+            EXPECT_TRUE(label.text().contains(QChar(0x2026))) << label.text().toStdString();
+            EXPECT_TRUE(label.text().startsWith("/home/")) << "shortened in its middle";
+            EXPECT_TRUE(label.text().endsWith(".film"));
+        }
+        EXPECT_EQ(label.toolTip(), c.toolTip);
+        EXPECT_EQ(label.accessibleDescription(), c.path);
+        // Wide enough, the whole path shows again.
+        label.resize(2000, 20);
+        EXPECT_EQ(label.text(), c.path);
+        EXPECT_EQ(label.toolTip(), c.hint);
+    }
+}
+
+// A one-line field that holds a line break put there whole (a line read from a file) keeps it and
+// every character around it while the user types; what a paste brings stays cut at its first line
+// break, with the text after the insertion point kept.
+TEST(UiKit, TypingInAOneLineFieldThatHoldsALineBreakDropsNothing)
+{
+    struct Case
+    {
+        const char *what;
+        QString held;
+        int cursor;
+        QString typed;  // typed key by key
+        QString pasted; // then inserted at once
+        QString result;
+    } cases[] = {
+        {"typing at the end, after a lone LF", "abc\ndef", 7, "XY", "", "abc\ndefXY"},
+        {"typing before the LF", "abc\ndef", 2, "XY", "", "abXYc\ndef"},
+        {"typing right after the LF", "abc\ndef", 4, "X", "", "abc\nXdef"},
+        {"typing at the start, a lone CR further on", "abc\rdef", 0, "X", "", "Xabc\rdef"},
+        {"typing between two LF", "a\n\nb", 2, "X", "", "a\nX\nb"},
+        {"a paste is cut at its own line break", "abc\ndef", 7, "", "1\n2", "abc\ndef1"},
+        {"a paste before the held LF", "abc\ndef", 1, "", "1\r\n2", "a1bc\ndef"},
+        {"a paste of a line break next to the held one", "a\nb", 1, "", "\n", "a\nb"},
+        {"a field without a break", "abcdef", 3, "X", "1\n2", "abcX1def"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto *line = new QLineEdit(&window);
+        line->setValidator(new OneLineValidator(line));
+        auto *combo = new QComboBox(&window);
+        combo->setEditable(true);
+        combo->setValidator(new OneLineValidator(combo));
+        window.show();
+        for (QLineEdit *field : {line, combo->lineEdit()}) {
+            // As a window sets a line read from a file: whole, past the guard.
+            const QValidator *guard = field->validator();
+            field->setValidator(nullptr);
+            field->setText(c.held);
+            field->setValidator(guard);
+            ASSERT_EQ(field->text(), c.held);
+            field->setFocus();
+            field->setCursorPosition(c.cursor);
+            if (!c.typed.isEmpty())
+                QTest::keyClicks(field, c.typed);
+            if (!c.pasted.isEmpty())
+                field->insert(c.pasted);
+            EXPECT_EQ(field->text(), c.result);
+        }
+    }
+}
+
+// A held key arrives as one press followed by auto-repeated releases and presses, then a last
+// release. Whatever presses the button (this filter, the button itself as a dialog's auto-default
+// one, the dialog for its default button, Space), the whole hold presses it once.
+TEST(UiKit, HeldEnterOrSpacePressesAButtonOnce)
+{
+    EnterPressesButtons::install();
+    const auto hold = [](QWidget *target, Qt::Key key, const QString &text, int repeats) {
+        QTest::simulateEvent(target, true, key, Qt::NoModifier, text, false);
+        for (int i = 0; i < repeats; ++i) {
+            QTest::simulateEvent(target, false, key, Qt::NoModifier, text, true);
+            QTest::simulateEvent(target, true, key, Qt::NoModifier, text, true);
+        }
+        QTest::simulateEvent(target, false, key, Qt::NoModifier, text, false);
+    };
+    enum class Place { Window, AutoDefaultInDialog, DefaultOfDialogFromAField };
+    struct Case
+    {
+        const char *what;
+        Place place;
+        Qt::Key key;
+        QString text;
+    } cases[] = {
+        {"Enter on a window's button", Place::Window, Qt::Key_Return, "\r"},
+        {"keypad Enter on a window's button", Place::Window, Qt::Key_Enter, "\r"},
+        {"Space on a window's button", Place::Window, Qt::Key_Space, " "},
+        {"Enter on a dialog's auto-default button", Place::AutoDefaultInDialog, Qt::Key_Return, "\r"},
+        {"Space on a dialog's auto-default button", Place::AutoDefaultInDialog, Qt::Key_Space, " "},
+        {"Enter in a dialog's field presses its default button", Place::DefaultOfDialogFromAField, Qt::Key_Return,
+         "\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> window(c.place == Place::Window ? new QWidget : new QDialog);
+        auto *button = new QPushButton(QStringLiteral("&Exporter..."), window.get());
+        auto *field = new QLineEdit(window.get());
+        field->move(0, 40);
+        button->setAutoDefault(c.place != Place::Window);
+        button->setDefault(c.place == Place::DefaultOfDialogFromAField);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget *target = c.place == Place::DefaultOfDialogFromAField ? static_cast<QWidget *>(field) : button;
+        target->setFocus();
+        hold(target, c.key, c.text, 5);
+        EXPECT_EQ(clicks, 1);
+        hold(target, c.key, c.text, 0); // a second press of its own does press again
+        EXPECT_EQ(clicks, 2);
+    }
 }
 
 } // namespace

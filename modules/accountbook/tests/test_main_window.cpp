@@ -531,6 +531,33 @@ TEST_F(WindowTest, DeleteRemovesTheSelectedRow)
     EXPECT_EQ(readBytes(path), saved);
 }
 
+// Holding Delete: the first press deletes the selected row and selects the next, the keyboard's
+// repeats delete nothing more; a new press deletes the next row.
+TEST_F(WindowTest, HeldDeleteDeletesOneRow)
+{
+    for (const char *description : {"a", "b", "c", "d"})
+        enter(true, "01/01/2005", "1", description);
+    window->selectRow(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget *list = window->listView();
+    list->setFocus();
+    const auto hold = [list](int repeats) {
+        QTest::simulateEvent(list, true, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+        for (int i = 0; i < repeats; ++i) {
+            QTest::simulateEvent(list, false, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+            QTest::simulateEvent(list, true, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+        }
+        QTest::simulateEvent(list, false, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+    };
+    hold(10);
+    EXPECT_EQ(descriptions(), QStringList({"a", "c", "d"}));
+    EXPECT_EQ(window->selectedRow(), 1);
+    hold(0);
+    EXPECT_EQ(descriptions(), QStringList({"a", "d"}));
+    EXPECT_EQ(window->action("miDeleteOperation")->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
 TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
 {
     printers.installed = {"Bureau", "Laser"};

@@ -5,8 +5,11 @@
 #include "Twips.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace velmora;
 using namespace velmora::accountbook;
@@ -67,6 +70,30 @@ TEST_F(DialogTest, OpensWithTodaysDateAndTheFocusInTheAmount)
                     << chain[i]->objectName().toStdString();
         });
     }
+}
+
+// The two dialogs carry no window icon, though the program has one: neither the widget nor the
+// window that the window manager gets holds any.
+TEST_F(DialogTest, NoWindowIconThoughTheProgramHasOne)
+{
+    const QIcon before = QApplication::windowIcon();
+    QPixmap programIcon(16, 16);
+    programIcon.fill(Qt::darkBlue);
+    QApplication::setWindowIcon(QIcon(programIcon));
+    for (bool deposit : {true, false}) {
+        SCOPED_TRACE(deposit ? "deposit" : "withdrawal");
+        run(deposit, [&](OperationWindow &d) {
+            // What the window manager is handed (_NET_WM_ICON under X11): no picture at any size.
+            ASSERT_NE(d.windowHandle(), nullptr);
+            for (const QIcon &icon : {d.windowIcon(), d.windowHandle()->icon()}) {
+                EXPECT_TRUE(icon.availableSizes().isEmpty());
+                for (int size : {16, 32, 48})
+                    EXPECT_TRUE(icon.pixmap(size).isNull()) << size;
+            }
+            EXPECT_FALSE(window->windowIcon().isNull()) << "the book's own window keeps the program's";
+        });
+    }
+    QApplication::setWindowIcon(before);
 }
 
 TEST_F(DialogTest, AmountBecomesTheOperationText)

@@ -268,6 +268,7 @@ TEST_F(CipherWindowTest, ChoosingFiles)
     };
     for (const auto &side : sides) {
         SCOPED_TRACE(side.button);
+        EXPECT_NE(dynamic_cast<velmora::ElidedPathLabel *>(side.label), nullptr) << "the suite's shared label";
         dialogs.calls.clear();
         dialogs.answers = {std::nullopt};
         window.button(side.button)->click();

@@ -489,6 +489,44 @@ TEST(CleaningRun, TickedOperationsInTheOrderOfTheScreenWithTheirStatus)
     }
 }
 
+// The folder of recent documents may itself be a link to a folder that holds the user's own files:
+// the run removes the recent list's entries, never what the link leads to, and keeps the link.
+TEST(CleaningRun, RecentDocumentsFolderThatIsALinkLeavesItsTargetUntouched)
+{
+    const QString data = freshFolder(QStringLiteral("recent-link/data"));
+    const QString mine = freshFolder(QStringLiteral("recent-link/Mes fichiers"));
+    const QString elsewhere = freshFolder(QStringLiteral("recent-link/ailleurs"));
+    writeFile(mine + QStringLiteral("/Relevé d'août.ccp"), "relevé");
+    writeFile(mine + QStringLiteral("/.caché"), "caché");
+    writeFile(mine + QStringLiteral("/Photos/été.jpg"), "photo");
+    writeFile(elsewhere + QStringLiteral("/lettre.odt"), "lettre");
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/lettre.odt"), mine + QStringLiteral("/lien vers lettre")));
+    ASSERT_TRUE(QFile::link(mine, data + QStringLiteral("/RecentDocuments")));
+    writeFile(data + QStringLiteral("/recently-used.xbel"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\">\n"
+              "<bookmark href=\"file:///home/u/a.ccp\" added=\"2026-01-01T00:00:00Z\"/>\n</xbel>\n");
+    const QString temp = freshFolder(QStringLiteral("recent-link/temp"));
+    writeFile(temp + QStringLiteral("/f.tmp"));
+
+    Journal journal;
+    FreedesktopRecentDocuments recent(data);
+    RecordingTemp tempFolder(journal, temp + u'/');
+    RecordingTrash trash(journal);
+    QStringList shown;
+    runCleaning({true, false, false}, {recent, tempFolder, trash}, [&](const QString &s) { shown << s; });
+
+    EXPECT_EQ(shown, QStringList({statusRunning(), statusDone()}));
+    EXPECT_EQ(readFile(data + QStringLiteral("/recently-used.xbel")), emptyRecentList());
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/RecentDocuments")).isSymLink());
+    EXPECT_EQ(QFileInfo(data + QStringLiteral("/RecentDocuments")).symLinkTarget(), mine);
+    EXPECT_EQ(readFile(mine + QStringLiteral("/Relevé d'août.ccp")), "relevé");
+    EXPECT_EQ(readFile(mine + QStringLiteral("/.caché")), "caché");
+    EXPECT_EQ(readFile(mine + QStringLiteral("/Photos/été.jpg")), "photo");
+    EXPECT_TRUE(QFileInfo(mine + QStringLiteral("/lien vers lettre")).isSymLink());
+    EXPECT_EQ(readFile(elsewhere + QStringLiteral("/lettre.odt")), "lettre");
+    EXPECT_TRUE(exists(temp + QStringLiteral("/f.tmp")));
+}
+
 TEST(CleaningRun, StatusTexts)
 {
     EXPECT_EQ(statusAtStart(), "Choisissez les opérations à réaliser.\r\nEnsuite, cliquez sur \"Nettoyer le "

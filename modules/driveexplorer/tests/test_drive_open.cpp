@@ -9,6 +9,7 @@
 #include "WidgetChecks.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -262,6 +263,29 @@ TEST(DriveOpenWindow, StartsOnTheDriveOfTheWorkingFolder)
         EXPECT_EQ(window.drive1()->currentText(), QString::fromUtf8(c.entry));
         EXPECT_EQ(window.drive1()->toolTip(), QString::fromUtf8(c.entry));
     }
+}
+
+// The closed list keeps its designed width and may cut a long entry; the control still gives the
+// whole entry as its tooltip and, to a screen reader, as its value,
+// whichever entry is chosen.
+TEST(DriveOpenWindow, ALongEntryIsWholeInTheTooltipAndTheAccessibleValue)
+{
+    WindowFixture f;
+    f.drives.listed.append({"/media/root/Clé USB de Marie-Hélène Dupont", "Mes photos d'été 2005", "vfat"});
+    Fenetre window({f.drives, f.starter}, "/media/root/Clé USB de Marie-Hélène Dupont/DCIM", "");
+    window.show();
+    const QString whole = "/media/root/Clé USB de Marie-Hélène Dupont [Mes photos d'été 2005]";
+    QComboBox *drive = window.drive1();
+    EXPECT_EQ(drive->geometry(), twipsRect(1800, 1200, 2055, 315));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(drive);
+    ASSERT_NE(accessible, nullptr);
+    for (int index : {drive->findText(whole), 0, drive->findText(whole)}) {
+        ASSERT_GE(index, 0);
+        drive->setCurrentIndex(index);
+        EXPECT_EQ(drive->toolTip(), drive->itemText(index));
+        EXPECT_EQ(accessible->text(QAccessible::Value), drive->itemText(index));
+    }
+    EXPECT_EQ(drive->currentText(), whole);
 }
 
 TEST(DriveOpenWindow, OkOpensTheChosenDriveEachTimeAndTheWindowStays)

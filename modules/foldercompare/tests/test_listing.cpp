@@ -3,7 +3,11 @@
 #include "EntryListModel.h"
 #include "FolderListing.h"
 #include "ListBuilder.h"
+#include "ListComparison.h"
+#include "ListingExport.h"
+#include "ListingPrintout.h"
 #include "ListingFixtures.h"
+#include "RecordingPrinter.h"
 #include "RegionalText.h"
 
 #include <QSignalSpy>
@@ -137,6 +141,57 @@ TEST(ListBuilder, SizesAndDatesAsTheListShowsThem)
     };
     EXPECT_EQ(entries, expected);
     EXPECT_FALSE(entries.value(5).date.isEmpty());
+}
+
+// Files of 4 GiB and more, sparse, through everything a size goes through: the building, the
+// exported bytes, the printed paragraphs and the comparison with a folder whose sizes are the same
+// modulo 4 GiB (and, for the second, modulo 2 GiB with the sign bit set).
+TEST(ListBuilder, FilesOfFourGiBAndMoreKeepTheirWholeSize)
+{
+    constexpr qint64 FourGiB = 1LL << 32;
+    const QDateTime modified = at(2024, 12, 31, 23, 59, 59);
+    struct File
+    {
+        const char *name;
+        qint64 size;
+        const char *text;
+    } files[] = {
+        {"quatre Gio.iso", FourGiB + 4097, "4294971393"},
+        {"six Gio.img", FourGiB + (1LL << 31) + 12345, "6442463289"},
+    };
+    const QString big = freshFolder("listing", "plus de 4 Gio");
+    const QString small = freshFolder("listing", "modulo 4 Gio");
+    QList<FolderEntry> expected;
+    for (const File &file : files) {
+        makeFile(big + '/' + file.name, file.size, modified);
+        makeFile(small + '/' + file.name, file.size % FourGiB, modified);
+        expected.append({file.name, file.text, "31/12/2024 23:59:59"});
+    }
+    const QList<FolderEntry> entries = buildAll(FolderListing::read(raw(big)));
+    ASSERT_EQ(entries, expected);
+
+    const ListSection section{folderSummary("/grands", entries.size()), entries};
+    const QByteArray exported = exportBytes({section}, QDateTime(QDate(2005, 3, 25), QTime(14, 7, 52)));
+    auto record = std::make_shared<velmora::RecordedJob>();
+    velmora::RecordingPrinter printer(record, 10800, 15400);
+    ASSERT_TRUE(printListings(printer, {section}, [] { return QDateTime(QDate(2005, 3, 25), QTime(14, 7, 52)); }));
+    QStringList printed;
+    for (const velmora::PrintedPage &page : record->pages)
+        for (const velmora::PrintedItem &item : page.items)
+            printed.append(item.text);
+    for (const FolderEntry &entry : expected) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const QString line = entry.name + " (Taille : " + entry.size + " octet(s) | Date de modification : " + entry.date + ")";
+        EXPECT_TRUE(exported.contains("\r\n" + line.toLatin1() + "\r\n")) << exported.constData();
+        EXPECT_TRUE(printed.contains(entry.name + " (Taille : " + entry.size + " octets | Date de modification : " + entry.date + ")"))
+            << printed.join('|').toStdString();
+    }
+
+    const QList<FolderEntry> moduloEntries = buildAll(FolderListing::read(raw(small)));
+    ASSERT_EQ(moduloEntries.size(), entries.size());
+    EXPECT_EQ(moduloEntries[0].size, "4097");
+    EXPECT_EQ(compareLists(entries, moduloEntries), ComparisonVerdict::DifferentEntries);
+    EXPECT_EQ(compareLists(entries, buildAll(FolderListing::read(raw(big)))), ComparisonVerdict::Identical);
 }
 
 TEST(ListBuilder, ProgressInStepsOfAHundredthOverN)

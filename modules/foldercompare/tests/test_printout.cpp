@@ -100,6 +100,33 @@ TEST(WrapForPrinter, SameResultAsMeasuringTheWholeText)
     EXPECT_EQ(wrapForPrinter(narrow, "ab c\r\nd"), wrapByWholeText(narrow, "ab c\r\nd"));
 }
 
+// Lone CR and LF keep the line open and measure nothing: a text of a million of them is wrapped
+// like the short one, the whole in one pass (measuring the line with them in it made each character
+// cost as much as all the line ends before it: hours for this text).
+TEST(WrapForPrinter, LongRunsOfLoneLineEndsAreWrappedLikeShortOnes)
+{
+    RecordingPrinter printer(std::make_shared<RecordedJob>(), 1000);
+    printer.setFontSize(10);
+    const qsizetype many = 1'000'000;
+    const QString lf(many, u'\n');
+    const QString cr(many, u'\r');
+    struct Case
+    {
+        const char *what;
+        QString text;
+        QString wrapped;
+    } cases[] = {
+        {"LF between words that fit", "abc" + lf + "def", "abc" + lf + "def"},
+        {"CR between words that fit", "abc" + cr + "def", "abc" + cr + "def"},
+        {"the line still ends at the width", "abcdefgh" + lf + "ij", "abcdefgh" + lf + "i\r\nj"},
+        {"a space after them gives way", "ab" + cr + "c defghij", "ab" + cr + "c\r\ndefghij"},
+        {"a space before them does not", "abc de" + cr + "fghij", "abc de" + cr + "fgh\r\nij"},
+        {"then CR LF ends the line", "abcdefgh" + lf + "\r\nijklmnopq", "abcdefgh" + lf + "\r\nijklmnopq"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(wrapForPrinter(printer, c.text) == c.wrapped) << c.what;
+}
+
 TEST(ListingPrintout, OneSectionWithItsHeaderRuleSummaryAndEntries)
 {
     auto record = std::make_shared<RecordedJob>();

@@ -295,6 +295,106 @@ TEST_F(FolderLensWindow, StartsInTheWorkingFolderAndFolderChangesRereadTheNames)
     EXPECT_EQ(side.dir->topLevelItem(0)->text(0), "/");
 }
 
+// Links among the folders of the current one: a link to a folder shows in the tree, marked as a
+// link, and Enter on it makes its path current, listing the folder it leads to; a loop, a dangling
+// link and a link to a file are no folders. The listing itself never follows a link: each one is
+// listed as a file of its own size.
+TEST_F(FolderLensWindow, LinksToFoldersCanBeEnteredAndOthersStayHarmless)
+{
+    const QString here = root + "/liens";
+    QDir().mkpath(here + "/dossier");
+    QDir().mkpath(root + "/cible/sous-dossier");
+    makeFile(root + "/cible/a.txt", 5, at(2005, 3, 1, 9, 15, 0));
+    makeFile(root + "/cible/b.txt", 6, at(2005, 3, 1, 9, 15, 0));
+    const QDateTime linked = at(2010, 6, 5, 14, 7, 52);
+    makeLink(root + "/cible", here + "/vers cible", linked);
+    makeLink(here + "/boucle", here + "/boucle", linked);
+    makeLink(here + "/boucle b", here + "/boucle a", linked);
+    makeLink(here + "/boucle a", here + "/boucle b", linked);
+    makeLink(root + "/absente", here + "/mort", linked);
+    makeLink(root + "/cible/a.txt", here + "/vers fichier", linked);
+    makeLink("..", here + "/vers parent", linked);
+
+    auto w = open(here);
+    Fenetre::Side &side = w->side(1);
+    const auto treeChildren = [&] {
+        QStringList out;
+        QTreeWidgetItem *current = side.dir->currentFolderItem();
+        for (int i = 0; i < current->childCount(); ++i)
+            out.append(current->child(i)->text(0) + (FolderTree::isLink(current->child(i)) ? " (lien)" : ""));
+        return out;
+    };
+    EXPECT_EQ(treeChildren(), QStringList({"dossier", "vers cible (lien)", "vers parent (lien)"}));
+    // The listing as before: every link a file of its own size (the length of the path it holds).
+    w->bCreateList_Click(1);
+    const auto linkRow = [&](const QString &name, const QString &target) {
+        return name + "|" + QString::number(raw(target).size()) + "|05/06/2010 14:07:52";
+    };
+    EXPECT_EQ(names(*w, 1), QStringList({linkRow("boucle", here + "/boucle"), linkRow("boucle a", here + "/boucle b"),
+                                         linkRow("boucle b", here + "/boucle a"), linkRow("mort", root + "/absente"),
+                                         linkRow("vers cible", root + "/cible"),
+                                         linkRow("vers fichier", root + "/cible/a.txt"), linkRow("vers parent", "..")}));
+
+    struct Case
+    {
+        const char *link;
+        bool folder;           // shows in the tree and can be entered
+        QString target;        // as its tooltip gives it
+        QStringList listed;    // the files listed once entered
+        QStringList subfolders;
+    } cases[] = {
+        {"vers cible", true, root + "/cible", {"a.txt", "b.txt"}, {"sous-dossier"}},
+        {"vers parent", true, "..", {}, {"cible", "clé", "liens", "un"}},
+        {"boucle", false, {}, {}, {}},
+        {"boucle a", false, {}, {}, {}},
+        {"mort", false, {}, {}, {}},
+        {"vers fichier", false, {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QByteArray path = raw(here + "/" + c.link);
+        QTreeWidgetItem *item = nullptr;
+        for (int i = 0; i < side.dir->currentFolderItem()->childCount(); ++i)
+            if (side.dir->currentFolderItem()->child(i)->text(0) == c.link)
+                item = side.dir->currentFolderItem()->child(i);
+        ASSERT_EQ(item != nullptr, c.folder);
+        if (item) {
+            EXPECT_TRUE(FolderTree::isLink(item));
+            EXPECT_EQ(item->toolTip(0), "Lien vers " + c.target);
+            EXPECT_EQ(item->data(0, Qt::AccessibleDescriptionRole).toString(), "Lien vers " + c.target);
+            const QIcon folderIcon = side.dir->style()->standardIcon(QStyle::SP_DirClosedIcon);
+            EXPECT_EQ(item->icon(0).pixmap(16).toImage(),
+                      side.dir->style()->standardIcon(QStyle::SP_DirLinkIcon).pixmap(16).toImage());
+            EXPECT_NE(item->icon(0).pixmap(16).toImage(), folderIcon.pixmap(16).toImage());
+            side.dir->setCurrentItem(item);
+            side.dir->setFocus();
+            QTest::keyClick(side.dir, Qt::Key_Return);
+            // The link's path is the current folder; what is listed is its target's.
+            EXPECT_EQ(side.listing.folder(), path);
+            QStringList listed;
+            for (const ListedName &name : side.listing.names())
+                listed.append(name.text);
+            EXPECT_EQ(listed, c.listed);
+            EXPECT_TRUE(FolderTree::isLink(side.dir->currentFolderItem()));
+            QStringList subfolders;
+            for (int i = 0; i < side.dir->currentFolderItem()->childCount(); ++i)
+                subfolders.append(side.dir->currentFolderItem()->child(i)->text(0));
+            EXPECT_EQ(subfolders, c.subfolders);
+            w->bCreateList_Click(1);
+            EXPECT_EQ(side.summary, "Liste des fichiers du répertoire : " + here + "/" + c.link +
+                                        "\r\nNombre de fichiers : " + QString::number(c.listed.size()));
+            EXPECT_TRUE(w->button("bPrintList1")->isEnabled()) << "the list was built";
+        } else {
+            // Asked to enter it all the same (a tree shown before the link changed): nothing happens.
+            side.dir->onOpen(path);
+            EXPECT_EQ(side.listing.folder(), raw(here));
+        }
+        EXPECT_TRUE(messages.shown.isEmpty());
+        side.dir->onOpen(raw(here)); // back
+        ASSERT_EQ(side.listing.folder(), raw(here));
+    }
+}
+
 TEST_F(FolderLensWindow, DrivesKeepTheirFolderAndOneThatCannotBeEnteredSendsTheSelectorBack)
 {
     auto w = open(root + "/un");

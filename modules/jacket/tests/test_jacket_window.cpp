@@ -184,6 +184,7 @@ TEST_F(JacketWindow, DesignedControlsCaptionsAndHints)
     EXPECT_EQ(w.child<QWidget>("cbGenres")->accessibleName(), "Genre(s)");
 
     auto *folder = w.child<FolderLabel>("lDestFolder");
+    EXPECT_NE(dynamic_cast<ElidedPathLabel *>(folder), nullptr) << "the suite's shared label";
     EXPECT_EQ(folder->geometry(), twipsRect(120, 1440, 9255, 255));
     EXPECT_TRUE(folder->toolTip().startsWith(
         "Répertoire de destination de la jaquette. Par défaut, la jaquette est placée dans le sous-répertoire \"Mes "
@@ -195,7 +196,9 @@ TEST_F(JacketWindow, DesignedControlsCaptionsAndHints)
     auto *link = w.child<QLabel>("lMovieCoversLink");
     EXPECT_EQ(link->text(), MovieCoversAddress);
     EXPECT_EQ(link->pos(), twipsRect(3360, 5640, 0, 0).topLeft());
-    EXPECT_GE(link->width(), twips(2175));
+    // 2175 twips as designed, with its focus frame inside: no extra pixels for it.
+    EXPECT_EQ(link->width(), twips(2175));
+    EXPECT_LE(link->sizeHint().width(), link->width()) << "the address shows whole";
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(link->alignment() & Qt::AlignHCenter);
@@ -205,27 +208,40 @@ TEST_F(JacketWindow, DesignedControlsCaptionsAndHints)
 TEST_F(JacketWindow, ListsInTheirOrderAndMenus)
 {
     Window w;
+    // Both lists whole and in their order: two neighbours swapped are a fault. The nationalities
+    // are not re-sorted ("Bhoutanais" comes after "Botswanais").
+    const QStringList expectedGenres = {
+        "Action", "Animation", "Aventure", "Biographie", "Catastrophe", "Comédie", "Comédie dramatique",
+        "Comédie musicale", "Comique", "Court métrage", "Dessin animé", "Documentaire", "Drame",
+        "Drame psychologique", "Epouvante", "Erotique", "Espionnage", "Fantastique", "Guerre", "Historique",
+        "Horreur", "Karaté", "Manga", "Mélodrame", "Muet", "Musical", "Péplum", "Policier", "Politique", "Romance",
+        "Science fiction", "Spectacle", "Suspense", "Téléfilm", "Théâtre", "Thriller", "Western"};
+    const QStringList expectedNationalities = {
+        "Albanais", "Algérien", "Allemand", "Américain", "Argentin", "Arménien", "Australien", "Autrichien",
+        "Bangladais", "Belge", "Béninois", "Bosniaque", "Botswanais", "Bhoutanais", "Brésilien", "Britannique",
+        "Bulgare", "Burkinabé", "Cambodgien", "Camerounais", "Canadien", "Chilien", "Chinois", "Colombien", "Cubain",
+        "Danois", "Ecossais", "Egyptien", "Espagnol", "Estonien", "Européen", "Finlandais", "Français", "Gabonais",
+        "Géorgien", "Grec", "Guinéen", "Haïtien", "Hollandais", "Hong-Kong", "Hongrois", "Indien", "Irakien",
+        "Iranien", "Irlandais", "Islandais", "Israélien", "Italien", "Ivoirien", "Jamaïcain", "Japonais", "Kazakh",
+        "Kirghiz", "Kurde", "Letton", "Libanais", "Liechtensteinois", "Lituanien", "Luxembourgeois", "Macédonien",
+        "Malien", "Maltais", "Marocain", "Mauritanien", "Mexicain", "Néo-Zélandais", "Nord Coréen", "Norvégien",
+        "Palestinien", "Péruvien", "Philippin", "Polonais", "Portugais", "Roumain", "Russe", "Sénégalais",
+        "Serbo-croate", "Singapourien", "Slovaque", "Soviétique", "Sri Lankais", "Sud Coréen", "Sud-Africain",
+        "Suédois", "Suisse", "Tadjik", "Taïwanais", "Tchadien", "Tchèque", "Thaïlandais", "Tunisien", "Turc",
+        "Ukrainien", "Uruguayen", "Vénézuélien", "Vietnamien", "Yougoslave"};
+    const auto items = [](const QComboBox *box) {
+        QStringList all;
+        for (int i = 0; i < box->count(); ++i)
+            all.append(box->itemText(i));
+        return all;
+    };
     const QComboBox *genres = w.list("cbGenres");
-    ASSERT_EQ(genres->count(), 37);
-    EXPECT_EQ(genres->itemText(0), "Action");
-    EXPECT_EQ(genres->itemText(5), "Comédie");
-    EXPECT_EQ(genres->itemText(14), "Epouvante");
-    EXPECT_EQ(genres->itemText(36), "Western");
+    EXPECT_EQ(items(genres), expectedGenres);
     EXPECT_TRUE(genres->isEditable());
     EXPECT_EQ(genres->currentText(), "");
 
     const QComboBox *nationalities = w.list("cbNationalities");
-    ASSERT_EQ(nationalities->count(), 97);
-    EXPECT_EQ(nationalities->itemText(0), "Albanais");
-    // Not re-sorted: "Bhoutanais" comes after "Botswanais".
-    EXPECT_EQ(nationalities->itemText(12), "Botswanais");
-    EXPECT_EQ(nationalities->itemText(13), "Bhoutanais");
-    EXPECT_EQ(nationalities->itemText(32), "Français");
-    EXPECT_EQ(nationalities->itemText(96), "Yougoslave");
-    QStringList all;
-    for (int i = 0; i < nationalities->count(); ++i)
-        all.append(nationalities->itemText(i));
-    EXPECT_EQ(all.removeDuplicates(), 0);
+    EXPECT_EQ(items(nationalities), expectedNationalities);
 
     const QList<QAction *> menus = w.window.menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);

@@ -1,10 +1,10 @@
-#include "FileNameLabel.h"
+#include "ElidedPathLabel.h"
 
 #include <QFontMetrics>
 
-namespace velmora::cipher {
+namespace velmora {
 
-FileNameLabel::FileNameLabel(QWidget *parent) : QLabel(parent)
+ElidedPathLabel::ElidedPathLabel(QWidget *parent) : QLabel(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -14,25 +14,34 @@ FileNameLabel::FileNameLabel(QWidget *parent) : QLabel(parent)
     setIndent(2);
 }
 
-void FileNameLabel::setPath(const QString &path)
+void ElidedPathLabel::setPath(const QString &path)
 {
     m_path = path;
     showPath();
 }
 
-void FileNameLabel::resizeEvent(QResizeEvent *event)
+void ElidedPathLabel::setHint(const QString &hint)
+{
+    m_hint = hint;
+    showPath();
+}
+
+void ElidedPathLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
     showPath();
 }
 
-void FileNameLabel::showPath()
+void ElidedPathLabel::showPath()
 {
     const int room = contentsRect().width() - 2 * indent();
     const QString shown = fontMetrics().elidedText(m_path, Qt::ElideMiddle, room);
     setText(shown);
-    setToolTip(shown == m_path ? QString() : m_path);
+    if (shown == m_path)
+        setToolTip(m_hint);
+    else
+        setToolTip(m_hint.isEmpty() ? m_path : m_hint + QStringLiteral("\n\n") + m_path);
     setAccessibleDescription(m_path);
 }
 
-} // namespace velmora::cipher
+} // namespace velmora
