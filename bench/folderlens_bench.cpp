@@ -80,7 +80,8 @@ QString makeFolder(const QString &parent, int count)
             std::fprintf(stderr, "cannot create %s\n", path.constData());
             continue;
         }
-        (void)::ftruncate(fd, i % 50000);
+        if (::ftruncate(fd, i % 50000) != 0)
+            std::fprintf(stderr, "cannot size %s\n", path.constData());
         ::close(fd);
         const time_t when = 1104537600 + time_t(i) * 10513;
         const timespec times[] = {{when, 0}, {when, 0}};

@@ -250,13 +250,15 @@ TEST_F(ProcessRunnerTest, PathLookUpTakesTheFirstRunnableFileInPathOrder)
         EXPECT_EQ(findInPath(QStringLiteral("outil")), expected);
         const auto resolved = resolveCommandLine(QStringLiteral("outil un"));
         EXPECT_EQ(resolved.has_value(), !c.found.isEmpty());
-        if (resolved)
+        if (resolved) {
             EXPECT_EQ(resolved->program, expected);
+        }
         for (const char *marker : {"ran-exec1", "ran-exec2", "ran-inside-folder"})
             QFile::remove(m_dir + "/" + marker);
         EXPECT_EQ(ShellAndWait(QStringLiteral("outil un"), true, 1), !c.found.isEmpty());
-        if (!c.found.isEmpty())
+        if (!c.found.isEmpty()) {
             EXPECT_EQ(recorded(c.found == "linked" ? "ran-exec2" : "ran-" + c.found), QStringList({"un"}));
+        }
         EXPECT_FALSE(ran("ran-inside-folder"));
         EXPECT_FALSE(ran("ran-plain"));
     }

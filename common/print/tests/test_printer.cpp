@@ -456,11 +456,13 @@ TEST(QtPrinterSelectionTest, WithoutPrinterTheDialogOffersAPdfFile)
             ASSERT_NE(copies, nullptr);
             EXPECT_TRUE(copies->isVisibleTo(dialog));
             for (QSpinBox *box : dialog->findChildren<QSpinBox *>())
-                if (box != copies)
+                if (box != copies) {
                     EXPECT_FALSE(box->isVisibleTo(dialog) && box->isEnabled()) << box->objectName().toStdString();
+                }
             for (QRadioButton *option : dialog->findChildren<QRadioButton *>())
-                if (option->text().contains("Pages", Qt::CaseInsensitive))
+                if (option->text().contains("Pages", Qt::CaseInsensitive)) {
                     EXPECT_FALSE(option->isVisibleTo(dialog)) << option->text().toStdString();
+                }
             dialog->printer()->setPrintRange(QPrinter::PageRange);
             dialog->printer()->setFromTo(2, 2);
             if (c.accept)

@@ -214,8 +214,9 @@ TEST(FileDialogs, RealDialogsOpenOnTheRequestAndAnswerIt)
         }
         EXPECT_TRUE(seen);
         ASSERT_EQ(answer.has_value(), c.answer.has_value());
-        if (answer)
+        if (answer) {
             EXPECT_EQ(*answer, *c.answer);
+        }
     }
 }
 
