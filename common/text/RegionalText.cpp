@@ -3,8 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace velmora {
 
@@ -102,6 +104,40 @@ bool startsAt(const QString &text, qsizetype pos, const QString &what)
     return !what.isEmpty() && QStringView(text).mid(pos).startsWith(what);
 }
 
+// The locale's short date layout when it holds only numeric fields (d, dd, M, MM, yy, yyyy) and
+// characters that stand for themselves; empty otherwise (names of days or months, quotes, other
+// letters), and the date then goes through the locale's own formatting.
+struct DatePart
+{
+    char16_t field = 0; // 'd', 'M', 'y', or 0 for a literal
+    int width = 0;      // 1 or 2 for days and months, 2 or 4 for years
+    char16_t literal = 0;
+};
+
+std::vector<DatePart> plainShortDateLayout(const QString &format)
+{
+    std::vector<DatePart> layout;
+    for (qsizetype i = 0; i < format.size();) {
+        const char16_t c = format.at(i).unicode();
+        if (c == u'd' || c == u'M' || c == u'y') {
+            qsizetype run = 1;
+            while (i + run < format.size() && format.at(i + run).unicode() == c)
+                ++run;
+            const bool numeric = c == u'y' ? run == 2 || run == 4 : run <= 2;
+            if (!numeric)
+                return {};
+            layout.push_back({c, int(run), 0});
+            i += run;
+            continue;
+        }
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'\'' || QChar::isSurrogate(c))
+            return {};
+        layout.push_back({0, 0, c});
+        ++i;
+    }
+    return layout;
+}
+
 // What the conversions need from the default locale, taken once per locale rather than at every
 // call: a book of 100,000 rows converts 300,000 texts on opening.
 struct RegionalRules
@@ -112,14 +148,21 @@ struct RegionalRules
     QString groupSeparator;
     QString negativeSign;
     QString positiveSign;
-    QString longTimeFormat; // hours, minutes, seconds in the locale's long layout
+    QString longTimeFormat;                // hours, minutes, seconds in the locale's long layout
+    std::vector<DatePart> shortDateLayout; // empty when the locale's own formatting is needed
+    bool asciiDigits = true;               // the locale writes its digits as ASCII ones
     // The decimal separator when it is one character that cannot be taken for a digit or a sign;
     // 0 otherwise (the plain number form then goes through the full reading).
     char16_t plainDecimalPoint = 0;
 };
 
+// The rules a RegionalBatch of this thread holds, when one lives.
+thread_local const RegionalRules *batchRules = nullptr;
+
 const RegionalRules &currentRules()
 {
+    if (batchRules)
+        return *batchRules;
     thread_local std::optional<RegionalRules> rules;
     const QLocale locale;
     if (!rules || !(rules->locale == locale)) {
@@ -131,14 +174,16 @@ const RegionalRules &currentRules()
         fresh.negativeSign = locale.negativeSign();
         fresh.positiveSign = locale.positiveSign();
         fresh.longTimeFormat = timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+        fresh.shortDateLayout = plainShortDateLayout(locale.dateFormat(QLocale::ShortFormat));
+        fresh.asciiDigits = locale.zeroDigit() == QStringLiteral("0");
         if (fresh.decimalPoint.size() == 1) {
             const QChar c = fresh.decimalPoint.at(0);
             const auto startsWithPointOrDigit = [c](const QString &s) {
                 return !s.isEmpty() && (s.at(0) == c || isAsciiDigit(s.at(0)));
             };
             if (!isAsciiDigit(c) && c != u'+' && c != u'-' && c != u'e' && c != u'E' &&
-                !startsWithPointOrDigit(fresh.groupSeparator) && !startsWithPointOrDigit(fresh.negativeSign) &&
-                !startsWithPointOrDigit(fresh.positiveSign))
+                !startsWithPointOrDigit(fresh.groupSeparator) &&
+                !startsWithPointOrDigit(fresh.negativeSign) && !startsWithPointOrDigit(fresh.positiveSign))
                 fresh.plainDecimalPoint = c.unicode();
         }
         rules = std::move(fresh);
@@ -147,6 +192,17 @@ const RegionalRules &currentRules()
 }
 
 } // namespace
+
+RegionalBatch::RegionalBatch() : m_outer(batchRules)
+{
+    batchRules = nullptr; // the rules of the default locale as it is now, not as an outer batch saw it
+    batchRules = &currentRules();
+}
+
+RegionalBatch::~RegionalBatch()
+{
+    batchRules = static_cast<const RegionalRules *>(m_outer);
+}
 
 QLocale regionalLocaleFor(const QLocale &systemLocale)
 {
@@ -162,7 +218,41 @@ void applyRegionalDefault()
 
 QString shortDateText(const QDate &date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    const RegionalRules &rules = currentRules();
+    // Years of four digits written directly, with the locale's ASCII digits; anything else (an
+    // invalid date, a locale with other digits) as the locale writes it.
+    if (rules.shortDateLayout.empty() || !date.isValid() || date.year() < 1000 || date.year() > 9999 ||
+        !rules.asciiDigits)
+        return rules.locale.toString(date, QLocale::ShortFormat);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    std::array<char16_t, 64> out;
+    std::size_t length = 0;
+    const auto put = [&](char16_t c) {
+        if (length < out.size())
+            out[length++] = c;
+    };
+    for (const DatePart &part : rules.shortDateLayout) {
+        if (part.field == 0) {
+            put(part.literal);
+            continue;
+        }
+        int value = part.field == u'd' ? day : part.field == u'M' ? month : year;
+        if (part.field == u'y' && part.width == 2)
+            value %= 100;
+        if (part.width == 4) {
+            put(char16_t(u'0' + value / 1000));
+            put(char16_t(u'0' + value / 100 % 10));
+        }
+        if (part.width >= 2 || value >= 10)
+            put(char16_t(u'0' + value / 10 % 10));
+        put(char16_t(u'0' + value % 10));
+    }
+    if (length >= out.size())
+        return rules.locale.toString(date, QLocale::ShortFormat);
+    return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
 }
 
 QString longTimeFormat(const QLocale &locale)
@@ -213,7 +303,9 @@ QString numberTextFull(double value)
 
     const QString &separator = currentRules().decimalPoint;
     QString text = value < 0 ? QStringLiteral("-") : QString();
-    const auto latin = [](const std::string &s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); };
+    const auto latin = [](const std::string &s) {
+        return QString::fromLatin1(s.data(), qsizetype(s.size()));
+    };
 
     if (exponent >= ExponentFormFrom || exponent < ExponentFormBelow) {
         text += QChar::fromLatin1(digits[0]);
@@ -438,7 +530,8 @@ std::optional<std::optional<QDate>> plainDate(QStringView text, const FieldOrder
             break;
         default:
             if (lengths[std::size_t(k)] == 2)
-                year = values[std::size_t(k)] < 30 ? 2000 + values[std::size_t(k)] : 1900 + values[std::size_t(k)];
+                year = values[std::size_t(k)] < 30 ? 2000 + values[std::size_t(k)]
+                                                   : 1900 + values[std::size_t(k)];
             else if (lengths[std::size_t(k)] == 4)
                 year = values[std::size_t(k)];
             else
@@ -484,6 +577,22 @@ std::optional<std::optional<double>> plainNumber(QStringView text, char16_t deci
         return std::nullopt;
     if (integerStart == integerEnd && fractionStart == fractionEnd)
         return std::optional<double>();
+    // Up to 15 digits in all: the digits make an integer below 2^53 and the power of ten below
+    // 10^16, both exact in a double, and their quotient, rounded once by the division, is the
+    // double nearest to the number written, the one the full reading gives.
+    constexpr qsizetype ExactDigits = 15;
+    if ((integerEnd - integerStart) + (fractionEnd - fractionStart) <= ExactDigits) {
+        std::uint64_t digits = 0;
+        for (qsizetype i = integerStart; i < integerEnd; ++i)
+            digits = digits * 10 + (text[i].unicode() - u'0');
+        double scale = 1;
+        for (qsizetype i = fractionStart; i < fractionEnd; ++i) {
+            digits = digits * 10 + (text[i].unicode() - u'0');
+            scale *= 10;
+        }
+        const double value = double(digits) / scale;
+        return std::optional<double>(ascii[0] == '-' ? -value : value);
+    }
     if (integerStart == integerEnd)
         ascii[length++] = '0';
     for (qsizetype i = integerStart; i < integerEnd; ++i)
@@ -502,10 +611,12 @@ std::optional<std::optional<double>> plainNumber(QStringView text, char16_t deci
 
 } // namespace
 
-QString numberText(double value)
+void appendNumberText(QString &text, double value)
 {
-    if (!std::isfinite(value) || value == 0)
-        return detail::numberTextFull(value);
+    if (!std::isfinite(value) || value == 0) {
+        text += detail::numberTextFull(value);
+        return;
+    }
     const QString &separator = currentRules().decimalPoint;
     std::array<char16_t, 64> out;
     std::size_t length = 0;
@@ -524,8 +635,8 @@ QString numberText(double value)
     if (std::fabs(value) < 1e13) {
         const long long hundredths = std::llround(value * 100);
         if (double(hundredths) / 100 == value) {
-            unsigned long long magnitude = hundredths < 0 ? 0ull - (unsigned long long)hundredths
-                                                          : (unsigned long long)hundredths;
+            unsigned long long magnitude =
+                hundredths < 0 ? 0ull - (unsigned long long)hundredths : (unsigned long long)hundredths;
             std::array<char16_t, 24> digits;
             std::size_t count = 0;
             do {
@@ -547,8 +658,10 @@ QString numberText(double value)
                 for (std::size_t k = 2; k > firstDecimal; --k)
                     put(digits[k - 1]);
             }
-            if (length < out.size())
-                return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+            if (length < out.size()) {
+                text.append(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+                return;
+            }
             length = 0;
         }
     }
@@ -562,14 +675,20 @@ QString numberText(double value)
     const char *ePos = buffer.data();
     while (ePos < end && *ePos != 'e')
         ++ePos;
-    if (result.ec != std::errc() || ePos == end || ePos < buffer.data() + 2)
-        return detail::numberTextFull(value);
+    if (result.ec != std::errc() || ePos == end || ePos < buffer.data() + 2) {
+        text += detail::numberTextFull(value);
+        return;
+    }
     int exponent = 0;
     const char *exponentStart = ePos + 1 + (ePos[1] == '+' ? 1 : 0);
-    if (std::from_chars(exponentStart, end, exponent).ec != std::errc())
-        return detail::numberTextFull(value);
-    if (exponent >= ExponentFormFrom || exponent < ExponentFormBelow)
-        return detail::numberTextFull(value);
+    if (std::from_chars(exponentStart, end, exponent).ec != std::errc()) {
+        text += detail::numberTextFull(value);
+        return;
+    }
+    if (exponent >= ExponentFormFrom || exponent < ExponentFormBelow) {
+        text += detail::numberTextFull(value);
+        return;
+    }
     std::array<char, SignificantDigits + 1> digits{};
     std::size_t count = 0;
     digits[count++] = buffer[0];
@@ -597,9 +716,18 @@ QString numberText(double value)
                 put(char16_t(digits[k]));
         }
     }
-    if (length == out.size())
-        return detail::numberTextFull(value);
-    return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+    if (length == out.size()) {
+        text += detail::numberTextFull(value);
+        return;
+    }
+    text.append(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+}
+
+QString numberText(double value)
+{
+    QString text;
+    appendNumberText(text, value);
+    return text;
 }
 
 std::optional<QDate> parseDate(const QString &text)

@@ -40,6 +40,8 @@ void applyRegionalDefault();
 [[nodiscard]] QString dateTimeText(const QDateTime &dateTime);
 
 [[nodiscard]] QString numberText(double value);
+// numberText(value) added at the end of text, in place (a text kept in a row reuses its storage).
+void appendNumberText(QString &text, double value);
 // Two decimals, halves to the even neighbour, decided on value * 100 as computed in double:
 // 0.125 → 0.12, 0.375 → 0.38, 12.345 → 12.34, 2.675 → 2.68.
 [[nodiscard]] double roundHalfEven2(double value);
@@ -56,6 +58,21 @@ void applyRegionalDefault();
 // exponent "E" or "e", optional sign, one to three digits; blanks around the whole. A value beyond
 // the double range, "inf", "nan" and anything else give nullopt.
 [[nodiscard]] std::optional<double> parseNumber(const QString &text);
+
+// While one lives, this thread's conversions take the default locale's rules as they were when it
+// was made instead of looking the default locale up at each call: for the loops that convert every
+// row of a book. The default locale must not change while it lives.
+class RegionalBatch
+{
+public:
+    RegionalBatch();
+    ~RegionalBatch();
+    RegionalBatch(const RegionalBatch &) = delete;
+    RegionalBatch &operator=(const RegionalBatch &) = delete;
+
+private:
+    const void *m_outer; // the batch this one is nested in, restored at its end
+};
 
 namespace detail {
 // The complete readings and writing under the rules above. parseDate, parseNumber and numberText

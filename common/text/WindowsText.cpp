@@ -3,6 +3,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,37 @@ private:
     iconv_t m_handle;
 };
 
+// The characters of the bytes 0x80-0x9F, taken once from the system's converter; every other byte
+// stands for the character of its own value, as do the five bytes the code page leaves unassigned.
+struct Decoder
+{
+    Decoder()
+    {
+        Converter converter(Utf16, CodePage);
+        for (unsigned byte = 0x80; byte < 0xA0; ++byte) {
+            char in = char(byte);
+            char16_t unit = char16_t(byte);
+            char *input = &in;
+            std::size_t inputLeft = 1;
+            char *output = reinterpret_cast<char *>(&unit);
+            std::size_t outputLeft = sizeof unit;
+            const std::size_t done = iconv(converter.handle(), &input, &inputLeft, &output, &outputLeft);
+            Q_ASSERT(done != std::size_t(-1) ? outputLeft == 0 : errno == EILSEQ && isUnassignedByte(byte));
+            if (done == std::size_t(-1))
+                unit = char16_t(byte);
+            high[byte - 0x80] = unit;
+        }
+    }
+
+    static const Decoder &instance()
+    {
+        static const Decoder decoder;
+        return decoder;
+    }
+
+    std::array<char16_t, 32> high{};
+};
+
 // The byte of every character the code page holds, the inverse of the decoder's mapping, built once
 // from it: the characters below 0x100 other than 0x80-0x9F stand for themselves, as do the five
 // control characters of the unassigned bytes; 27 characters from U+0152 on take the bytes 0x80-0x9F.
@@ -56,10 +88,9 @@ class Encoder
 public:
     Encoder()
     {
+        const std::array<char16_t, 32> &high = Decoder::instance().high;
         for (unsigned byte = 0x80; byte < 0xA0; ++byte) {
-            const QString decoded = fromWindows1252(QByteArray(1, char(byte)));
-            Q_ASSERT(decoded.size() == 1);
-            const char16_t unit = decoded.at(0).unicode();
+            const char16_t unit = high[byte - 0x80];
             if (unit >= 0x100)
                 m_high.push_back({unit, char(byte)});
         }
@@ -167,29 +198,13 @@ qsizetype firstCharacterWindows1252Lacks(const QString &text)
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    thread_local Converter decoder(Utf16, CodePage);
-    const iconv_t cd = decoder.handle();
-
+    const std::array<char16_t, 32> &high = Decoder::instance().high;
     QString out(bytes.size(), Qt::Uninitialized); // one UTF-16 code unit per byte
-    char *input = const_cast<char *>(bytes.constData());
-    std::size_t inputLeft = std::size_t(bytes.size());
-    char *const outputStart = reinterpret_cast<char *>(out.data());
-    char *output = outputStart;
-    std::size_t outputLeft = std::size_t(out.size()) * 2;
-
-    while (inputLeft > 0) {
-        if (iconv(cd, &input, &inputLeft, &output, &outputLeft) != std::size_t(-1))
-            break;
-        const auto byte = static_cast<unsigned char>(*input);
-        Q_ASSERT(errno == EILSEQ && isUnassignedByte(byte));
-        const char16_t unit = byte;
-        std::memcpy(output, &unit, sizeof unit);
-        output += 2;
-        outputLeft -= 2;
-        ++input;
-        --inputLeft;
+    char16_t *output = reinterpret_cast<char16_t *>(out.data());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *output++ = byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte);
     }
-    out.truncate((output - outputStart) / 2);
     return out;
 }
 

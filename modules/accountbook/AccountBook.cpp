@@ -38,8 +38,12 @@ std::optional<double> signedAmount(const QString &operation)
 
 OperationRow enteredRow(const QString &date, const QString &description, const QString &sign, double amount)
 {
-    return {date, description.isEmpty() ? QStringLiteral("Aucune") : description,
-            sign + numberText(roundHalfEven2(amount)), QString()};
+    QString operation;
+    operation.reserve(sign.size() + 24); // the sign and any amount's text, in one allocation
+    operation += sign;
+    appendNumberText(operation, roundHalfEven2(amount));
+    return {date, description.isEmpty() ? QStringLiteral("Aucune") : description, std::move(operation),
+            QString()};
 }
 
 AccountBook::AccountBook(QObject *parent) : QAbstractTableModel(parent) {}
@@ -49,6 +53,7 @@ void AccountBook::clear()
     beginResetModel();
     m_rows.clear();
     m_ordered = true;
+    dropValues();
     endResetModel();
 }
 
@@ -57,6 +62,7 @@ void AccountBook::replaceRows(std::vector<OperationRow> rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_ordered = m_rows.size() < 2;
+    dropValues();
     endResetModel();
 }
 
@@ -96,7 +102,8 @@ std::optional<double> nextBalance(double previous, double amount, QString &text)
     const double balance = roundHalfEven2(previous + amount);
     if (!std::isfinite(balance))
         return std::nullopt;
-    text = numberText(balance);
+    text.resize(0); // the row's former balance text is written over, in its own storage
+    appendNumberText(text, balance);
     if (std::fabs(balance) < ExactlyWrittenBelow)
         return balance;
     return parseNumber(text);
@@ -119,11 +126,51 @@ void AccountBook::reorder(const std::vector<std::size_t> &order)
     for (std::size_t i = order.size(); i < m_rows.size(); ++i)
         sorted.push_back(std::move(m_rows[i]));
     m_rows = std::move(sorted);
+    dropValues();
     endResetModel();
+}
+
+void AccountBook::convertValues() const
+{
+    const RegionalBatch batch;
+    m_days.clear();
+    m_amounts.clear();
+    m_days.reserve(m_rows.size());
+    m_amounts.reserve(m_rows.size());
+    for (const OperationRow &row : m_rows) {
+        m_days.push_back(dayOf(row.date).value_or(Unconverted));
+        m_amounts.push_back(signedAmount(row.operation).value_or(std::nan("")));
+    }
+    m_valuesKept = true;
+    m_valuesLocale = QLocale();
+}
+
+void AccountBook::keepValues(std::vector<qint64> days, std::vector<double> amounts)
+{
+    Q_ASSERT(days.size() == m_rows.size() && amounts.size() == m_rows.size());
+    m_days = std::move(days);
+    m_amounts = std::move(amounts);
+    m_valuesKept = true;
+    m_valuesLocale = QLocale();
+}
+
+const std::vector<qint64> &AccountBook::days() const
+{
+    if (!valuesKept())
+        convertValues();
+    return m_days;
+}
+
+const std::vector<double> &AccountBook::amounts() const
+{
+    if (!valuesKept())
+        convertValues();
+    return m_amounts;
 }
 
 bool AccountBook::sortByDate()
 {
+    const RegionalBatch batch;
     std::vector<qint64> days;
     days.reserve(m_rows.size());
     bool converted = true;
@@ -143,6 +190,7 @@ bool AccountBook::sortByDate()
 
 bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
 {
+    const RegionalBatch batch;
     const std::size_t n = m_rows.size();
     const bool stored = storedBalances.size() == n;
     std::vector<qint64> days;
@@ -176,6 +224,15 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
 
     reorder(order);
     m_ordered = true;
+    {
+        std::vector<qint64> sortedDays(n);
+        std::vector<double> sortedAmounts(n);
+        for (std::size_t r = 0; r < n; ++r) {
+            sortedDays[r] = days[order[r]];
+            sortedAmounts[r] = amounts[order[r]].value_or(std::nan(""));
+        }
+        keepValues(std::move(sortedDays), std::move(sortedAmounts));
+    }
     bool complete = balanced == n;
     double previous = 0;
     for (std::size_t r = 0; r < balanced; ++r) {
@@ -198,6 +255,7 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
 
 bool AccountBook::recomputeBalances(int from)
 {
+    const RegionalBatch batch;
     if (from < 0)
         from = 0;
     if (from >= count())
@@ -211,14 +269,15 @@ bool AccountBook::recomputeBalances(int from)
     }
     bool converted = true;
     int last = from - 1;
+    const std::vector<double> &rowAmounts = amounts();
     for (int r = from; r < count(); ++r) {
         OperationRow &row = m_rows[std::size_t(r)];
-        const std::optional<double> amount = signedAmount(row.operation);
-        if (!amount) {
+        const double amount = rowAmounts[std::size_t(r)];
+        if (std::isnan(amount)) {
             converted = false;
             break;
         }
-        const std::optional<double> next = nextBalance(previous, *amount, row.balance);
+        const std::optional<double> next = nextBalance(previous, amount, row.balance);
         last = r;
         if (!next) {
             converted = false;
@@ -257,15 +316,24 @@ int AccountBook::insertionPosition(const QString &date) const
 int AccountBook::insertOperation(const QString &date, const QString &description, const QString &operation)
 {
     const int position = insertionPosition(date);
+    const bool kept = valuesKept();
     beginInsertRows({}, position, position);
     m_rows.insert(m_rows.begin() + position, OperationRow{date, description, operation, QString()});
+    if (kept) {
+        m_days.insert(m_days.begin() + position, dayOf(date).value_or(Unconverted));
+        m_amounts.insert(m_amounts.begin() + position, signedAmount(operation).value_or(std::nan("")));
+    } else {
+        dropValues();
+    }
     endInsertRows();
     (void)recomputeBalances(position); // a damaged row further down stops the balances there
     return position;
 }
 
-std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &rows, const std::vector<qint64> &days)
+std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &rows,
+                                               const std::vector<qint64> &days)
 {
+    const RegionalBatch batch;
     std::vector<int> positions;
     if (rows.empty())
         return positions;
@@ -276,14 +344,9 @@ std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &
         for (const OperationRow &row : rows)
             newDays.push_back(dayOf(row.date).value_or(0));
     }
-    std::vector<qint64> oldDays;
-    oldDays.reserve(m_rows.size());
-    bool oldConverted = m_ordered;
-    for (std::size_t i = 0; i < m_rows.size() && oldConverted; ++i) {
-        const std::optional<qint64> day = dayOf(m_rows[i].date);
-        oldConverted = day.has_value();
-        oldDays.push_back(day.value_or(0));
-    }
+    const std::vector<qint64> &oldDays = this->days();
+    const bool oldConverted =
+        m_ordered && std::find(oldDays.begin(), oldDays.end(), Unconverted) == oldDays.end();
     if (!oldConverted) {
         // Rows left out of order by a damaged file: one at a time, as the dialogs would.
         for (const OperationRow &row : rows)
@@ -297,24 +360,39 @@ std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &
     }
 
     // The new rows in date order (stable), merged after the rows already there on equal dates.
+    // The days and amounts of the rows are merged alongside them.
     const std::vector<std::size_t> order = stableOrderByDay(newDays);
+    const std::vector<double> &oldAmounts = amounts();
+    const std::size_t total = m_rows.size() + rows.size();
     std::vector<OperationRow> merged;
-    merged.reserve(m_rows.size() + rows.size());
+    std::vector<qint64> mergedDays;
+    std::vector<double> mergedAmounts;
+    merged.reserve(total);
+    mergedDays.reserve(total);
+    mergedAmounts.reserve(total);
     positions.assign(rows.size(), 0);
     std::size_t old = 0;
     int first = -1;
+    const auto takeOld = [&] {
+        mergedDays.push_back(oldDays[old]);
+        mergedAmounts.push_back(oldAmounts[old]);
+        merged.push_back(std::move(m_rows[old++]));
+    };
     for (const std::size_t k : order) {
         while (old < m_rows.size() && oldDays[old] <= newDays[k])
-            merged.push_back(std::move(m_rows[old++]));
+            takeOld();
         if (first < 0)
             first = int(merged.size());
         positions[k] = int(merged.size());
+        mergedDays.push_back(days.size() == rows.size() ? days[k] : dayOf(rows[k].date).value_or(Unconverted));
+        mergedAmounts.push_back(signedAmount(rows[k].operation).value_or(std::nan("")));
         merged.push_back(OperationRow{rows[k].date, rows[k].description, rows[k].operation, QString()});
     }
     while (old < m_rows.size())
-        merged.push_back(std::move(m_rows[old++]));
+        takeOld();
     beginResetModel();
     m_rows = std::move(merged);
+    keepValues(std::move(mergedDays), std::move(mergedAmounts));
     endResetModel();
     (void)recomputeBalances(first); // a damaged row further down stops the balances there
     return positions;
@@ -324,8 +402,15 @@ void AccountBook::deleteOperation(int index)
 {
     if (index < 0 || index >= count())
         return;
+    const bool kept = valuesKept();
     beginRemoveRows({}, index, index);
     m_rows.erase(m_rows.begin() + index);
+    if (kept) {
+        m_days.erase(m_days.begin() + index);
+        m_amounts.erase(m_amounts.begin() + index);
+    } else {
+        dropValues();
+    }
     endRemoveRows();
     (void)recomputeBalances(index);
 }

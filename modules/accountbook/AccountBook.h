@@ -12,8 +12,10 @@
 // counts as a deposit after "+" and as a withdrawal after any other sign. Each balance is the one
 // before it plus the signed amount, rounded to two decimals, halves to the even neighbour.
 #include <QAbstractTableModel>
+#include <QLocale>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -80,6 +82,13 @@ public:
     // Removes a row and balances the rows that follow it.
     void deleteOperation(int index);
 
+    // The Julian day of each row's date and the signed amount of each row's operation, one per row,
+    // as parseDate and signedAmount give them; Unconverted and NaN where the text does not convert.
+    // Converted once and kept while the rows and the default locale stay as they are.
+    static constexpr qint64 Unconverted = std::numeric_limits<qint64>::min();
+    [[nodiscard]] const std::vector<qint64> &days() const;
+    [[nodiscard]] const std::vector<double> &amounts() const;
+
     // The model of the window's list.
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
@@ -91,7 +100,18 @@ private:
     void reorder(const std::vector<std::size_t> &order);
     [[nodiscard]] int insertionPosition(const QString &date) const;
 
+    // The days and amounts of the rows: dropped when rows change, except where the change keeps
+    // them itself.
+    void convertValues() const;
+    void dropValues() { m_valuesKept = false; }
+    [[nodiscard]] bool valuesKept() const { return m_valuesKept && m_valuesLocale == QLocale(); }
+    void keepValues(std::vector<qint64> days, std::vector<double> amounts);
+
     std::vector<OperationRow> m_rows;
+    mutable std::vector<qint64> m_days;
+    mutable std::vector<double> m_amounts;
+    mutable bool m_valuesKept = false;
+    mutable QLocale m_valuesLocale;
     // True while the rows are known to be in date order (not after rows were replaced unsorted).
     bool m_ordered = true;
 };

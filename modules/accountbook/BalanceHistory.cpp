@@ -6,6 +6,7 @@ namespace velmora::accountbook {
 
 BalanceHistory balanceHistory(const AccountBook &book)
 {
+    const RegionalBatch batch;
     BalanceHistory history;
     history.points.reserve(std::size_t(book.count()));
     // Rows of one date usually follow each other with the same date text: it is converted once.

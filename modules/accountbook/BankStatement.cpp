@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -860,7 +861,11 @@ StatementFile readStatementFile(const QString &path)
         file.result.error = QStringLiteral("Impossible de lire le fichier %1 : %2").arg(name, input.errorString());
         return file;
     }
-    const QByteArray bytes = input.read(LargestStatement + 1);
+    // The size found above, and whatever the file has grown by since up to the limit (a buffer of
+    // the limit's size is never set aside for a small statement).
+    QByteArray bytes = input.read(std::min<qint64>(info.size(), LargestStatement) + 1);
+    if (bytes.size() > info.size() && bytes.size() <= LargestStatement && input.error() == QFileDevice::NoError)
+        bytes += input.read(LargestStatement + 1 - bytes.size());
     if (input.error() != QFileDevice::NoError) {
         file.result.error = QStringLiteral("Impossible de lire le fichier %1 : %2").arg(name, input.errorString());
         return file;

@@ -57,6 +57,7 @@ QString csvField(const QString &text)
 
 QByteArray csvBytes(const AccountBook &book)
 {
+    const RegionalBatch batch;
     QString text;
     text.reserve(qsizetype(book.count()) * 64 + 64);
     text += QStringLiteral("Date;Opération;Dépôt;Retrait;Solde") + LineEnd;

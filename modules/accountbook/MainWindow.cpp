@@ -468,6 +468,7 @@ void MainWindow::importOperations(const std::vector<StatementOperation> &operati
     std::vector<qint64> days;
     rows.reserve(operations.size());
     days.reserve(operations.size());
+    const RegionalBatch batch;
     // Statements list several operations a day: each date's text is made once.
     QHash<qint64, QString> dateTexts;
     for (const StatementOperation &operation : operations) {

@@ -3,15 +3,17 @@
 #include "RegionalText.h"
 #include "WindowsText.h"
 
+#include <algorithm>
 #include <cmath>
-#include <QHash>
+#include <compare>
 
 namespace velmora::accountbook {
 
 OperationRow statementRow(const StatementOperation &operation, const QString &dateText)
 {
     const bool deposit = operation.amount >= 0;
-    return enteredRow(dateText, operation.text, deposit ? DepositSign : WithdrawalSign, std::fabs(operation.amount));
+    return enteredRow(dateText, operation.text, deposit ? DepositSign : WithdrawalSign,
+                      std::fabs(operation.amount));
 }
 
 OperationRow statementRow(const StatementOperation &operation)
@@ -26,13 +28,8 @@ struct Key
 {
     qint64 day;
     qint64 cents;
-    friend bool operator==(const Key &, const Key &) = default;
+    friend auto operator<=>(const Key &, const Key &) = default;
 };
-
-size_t qHash(const Key &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.day, key.cents);
-}
 
 qint64 centsOf(double amount)
 {
@@ -58,33 +55,37 @@ bool sameText(const QString &a, const QString &b)
 
 std::vector<bool> operationsInBook(const AccountBook &book, const std::vector<StatementOperation> &operations)
 {
+    const RegionalBatch batch;
     std::vector<bool> found(operations.size(), false);
     // The statement's operations by day and amount (the keys the book's rows are looked up by; the
-    // statement's amounts are the ones the rows would hold, rounded as the entry rounds them).
-    QHash<Key, std::vector<std::size_t>> wanted;
-    wanted.reserve(qsizetype(operations.size()));
+    // statement's amounts are the ones the rows would hold, rounded as the entry rounds them), in
+    // key order and, within a key, in statement order.
+    std::vector<std::pair<Key, std::size_t>> wanted;
+    wanted.reserve(operations.size());
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const StatementOperation &operation = operations[i];
         if (!std::isfinite(operation.amount) || std::fabs(operation.amount) > 1e15)
             continue;
         const double rounded = roundHalfEven2(std::fabs(operation.amount));
-        wanted[Key{operation.date.toJulianDay(), std::llround(rounded * 100) * (operation.amount < 0 ? -1 : 1)}]
-            .push_back(i);
+        wanted.push_back(
+            {Key{operation.date.toJulianDay(), std::llround(rounded * 100) * (operation.amount < 0 ? -1 : 1)},
+             i});
     }
-    if (wanted.isEmpty())
+    if (wanted.empty())
         return found;
-    for (const OperationRow &row : book.rows()) {
-        const std::optional<QDate> date = parseDate(row.date);
-        if (!date)
+    std::sort(wanted.begin(), wanted.end());
+    const std::vector<qint64> &days = book.days();
+    const std::vector<double> &amounts = book.amounts();
+    for (std::size_t r = 0; r < book.rows().size(); ++r) {
+        const OperationRow &row = book.rows()[r];
+        const double amount = amounts[r];
+        if (days[r] == AccountBook::Unconverted || !std::isfinite(amount) || std::fabs(amount) > 1e15)
             continue;
-        const std::optional<double> amount = signedAmount(row.operation);
-        if (!amount || !std::isfinite(*amount) || std::fabs(*amount) > 1e15)
-            continue;
-        const auto it = wanted.find(Key{date->toJulianDay(), centsOf(*amount)});
-        if (it == wanted.end())
-            continue;
+        const Key key{days[r], centsOf(amount)};
         // This row stands for the first operation of the same text not yet matched.
-        for (const std::size_t i : it.value()) {
+        for (auto it = std::lower_bound(wanted.begin(), wanted.end(), std::pair{key, std::size_t(0)});
+             it != wanted.end() && it->first == key; ++it) {
+            const std::size_t i = it->second;
             if (found[i])
                 continue;
             const QString &text = operations[i].text;

@@ -311,6 +311,27 @@ TEST(ParseDate, ReadsBackEveryShortDateText)
     }
 }
 
+// The short date is written directly for the plain numeric layouts; whatever the layout, the text
+// is the locale's own.
+TEST(DateAndTimeText, ShortDateIsTheLocalesOwn)
+{
+    const QDate days[] = {QDate(2005, 3, 25), QDate(2005, 1, 3),  QDate(1999, 12, 31), QDate(2000, 10, 9),
+                          QDate(1000, 1, 1),  QDate(9999, 12, 31), QDate(999, 7, 14),   QDate(1, 1, 1),
+                          QDate(-44, 3, 15),  QDate()};
+    for (const QLocale &locale :
+         {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::French, QLocale::Canada),
+          QLocale(QLocale::French, QLocale::Switzerland), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German), QLocale(QLocale::Japanese),
+          QLocale(QLocale::Hungarian), QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Persian),
+          QLocale(QLocale::Chinese), QLocale(QLocale::Korean), QLocale(QLocale::Dutch), QLocale::c()}) {
+        LocaleScope scope(locale);
+        for (const QDate &day : days) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + locale.dateFormat(QLocale::ShortFormat).toStdString());
+            EXPECT_EQ(shortDateText(day), locale.toString(day, QLocale::ShortFormat));
+        }
+    }
+}
+
 TEST(DateAndTimeText, FrenchForms)
 {
     EXPECT_EQ(shortDateText(QDate(2005, 3, 25)), QStringLiteral("25/03/2005"));
@@ -375,6 +396,33 @@ TEST(RegionalDefault, CLocaleFallsBackToFrench)
 // differ in field order, separators and signs: every text of a small alphabet up to five
 // characters, spellings beyond the plain form, and numbers across the positional range and its
 // edges.
+// Plain numbers of up to 15 digits are read by integer arithmetic; every spelling of every length
+// around that bound must give the very double the full reading gives.
+TEST(RegionalShortWays, PlainNumbersOfEveryLengthReadAsTheFullReading)
+{
+    quint64 state = 0x2545F4914F6CDD1Dull;
+    const auto next = [&state] {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + int(next() % 18);
+        QString text;
+        const quint64 sign = next() % 3;
+        if (sign == 1)
+            text += u'-';
+        else if (sign == 2)
+            text += u'+';
+        const int point = int(next() % (digits + 1)); // digits before the separator
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += u',';
+            text += QChar(u'0' + int(next() % 10));
+        }
+        ASSERT_EQ(show(parseNumber(text)), show(detail::parseNumberFull(text))) << text.toStdString();
+    }
+}
+
 TEST(RegionalShortWays, GiveTheFullResultsEverywhere)
 {
     const QLocale locales[] = {

@@ -5,6 +5,8 @@
 #include "RegionalText.h"
 
 #include <QSignalSpy>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace velmora::accountbook;
@@ -108,6 +110,74 @@ TEST(AccountBookTest, InsertionPlacesByDateAfterRowsOfTheSameDate)
                         velmora::numberText((c.position ? expected[c.position - 1].toDouble() : 0) + 1000));
         EXPECT_EQ(column(book, &OperationRow::balance), expected);
     }
+}
+
+// The book keeps each row's day and amount from one change to the next: after any sequence of
+// changes they are the texts' own conversions under the locale of the moment, and the balances are
+// those a book holding the same rows would compute afresh.
+TEST(AccountBookTest, KeptDaysAndAmountsFollowEveryChange)
+{
+    // Balances are compared where the last change balanced every row its conversions reach.
+    const auto checkAgainstTexts = [](const AccountBook &book, const char *step, bool balanced = true) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(book.days().size(), book.rows().size());
+        ASSERT_EQ(book.amounts().size(), book.rows().size());
+        for (int r = 0; r < book.count(); ++r) {
+            const std::optional<QDate> date = velmora::parseDate(book.row(r).date);
+            EXPECT_EQ(book.days()[std::size_t(r)], date ? date->toJulianDay() : AccountBook::Unconverted) << r;
+            const std::optional<double> amount = signedAmount(book.row(r).operation);
+            const double kept = book.amounts()[std::size_t(r)];
+            EXPECT_TRUE(amount ? kept == *amount : std::isnan(kept)) << r;
+        }
+        if (!balanced)
+            return;
+        std::vector<OperationRow> rows = book.rows();
+        for (OperationRow &row : rows)
+            row.balance.clear();
+        AccountBook fresh;
+        fresh.replaceRows(rows);
+        (void)fresh.recomputeBalances(0);
+        EXPECT_EQ(column(book, &OperationRow::balance), column(fresh, &OperationRow::balance));
+    };
+
+    AccountBook book;
+    enter(book, {{"03/01/2005", "+ 100"}, {"05/01/2005", "- 10,5"}, {"10/01/2005", "+ 1"}});
+    checkAgainstTexts(book, "entered");
+    book.insertOperations({enteredRow("04/01/2005", "a", DepositSign, 7.25),
+                           enteredRow("01/01/2005", "b", WithdrawalSign, 3),
+                           enteredRow("10/01/2005", "c", DepositSign, 0.1)});
+    checkAgainstTexts(book, "inserted together");
+    book.deleteOperation(2);
+    checkAgainstTexts(book, "deleted");
+    book.insertOperation("06/01/2005", "d", "- 2");
+    checkAgainstTexts(book, "inserted alone");
+    book.insertOperation("07/01/2005", "damaged", "- deux");
+    checkAgainstTexts(book, "a row whose amount does not convert", false);
+    book.deleteOperation(book.count() - 3);
+    checkAgainstTexts(book, "the damaged row deleted");
+    {
+        // The same texts read under other settings: 04/01 is the fourth of January no more.
+        const QLocale french;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        checkAgainstTexts(book, "under other settings", false);
+        book.insertOperations({enteredRow("1/20/2005", "e", DepositSign, 5)});
+        checkAgainstTexts(book, "inserted under other settings", false);
+        QLocale::setDefault(french);
+    }
+    checkAgainstTexts(book, "back under French settings", false);
+    const auto other = std::find_if(book.rows().begin(), book.rows().end(),
+                                    [](const OperationRow &row) { return row.date == "1/20/2005"; });
+    ASSERT_NE(other, book.rows().end());
+    book.deleteOperation(int(other - book.rows().begin()));
+    checkAgainstTexts(book, "the row of other settings deleted", false);
+    std::vector<OperationRow> rows = book.rows();
+    std::reverse(rows.begin(), rows.end());
+    book.replaceRows(rows);
+    checkAgainstTexts(book, "rows replaced", false);
+    ASSERT_TRUE(book.sortAndBalance());
+    checkAgainstTexts(book, "sorted and balanced");
+    book.clear();
+    checkAgainstTexts(book, "cleared");
 }
 
 TEST(AccountBookTest, DeletionBalancesTheRowsThatFollow)
