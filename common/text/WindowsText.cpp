@@ -69,6 +69,8 @@ struct Decoder
                 unit = char16_t(byte);
             high[byte - 0x80] = unit;
         }
+        for (unsigned byte = 0; byte < 0x100; ++byte)
+            units[byte] = byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte);
     }
 
     static const Decoder &instance()
@@ -78,6 +80,7 @@ struct Decoder
     }
 
     std::array<char16_t, 32> high{};
+    std::array<char16_t, 256> units{}; // the character of every byte
 };
 
 // The byte of every character the code page holds, the inverse of the decoder's mapping, built once
@@ -198,13 +201,11 @@ qsizetype firstCharacterWindows1252Lacks(const QString &text)
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    const std::array<char16_t, 32> &high = Decoder::instance().high;
+    const std::array<char16_t, 256> &units = Decoder::instance().units;
     QString out(bytes.size(), Qt::Uninitialized); // one UTF-16 code unit per byte
     char16_t *output = reinterpret_cast<char16_t *>(out.data());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *output++ = byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte);
-    }
+    for (const char c : bytes)
+        *output++ = units[static_cast<unsigned char>(c)];
     return out;
 }
 

@@ -121,8 +121,14 @@ void AccountBook::reorder(const std::vector<std::size_t> &order)
     beginResetModel();
     std::vector<OperationRow> sorted;
     sorted.reserve(m_rows.size());
-    for (std::size_t index : order)
-        sorted.push_back(std::move(m_rows[index]));
+    // The rows are taken in an order unrelated to where they lie: each is asked for a few rows
+    // ahead, so that memory fetches overlap instead of following one another.
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + Ahead < order.size())
+            __builtin_prefetch(&m_rows[order[i + Ahead]]);
+        sorted.push_back(std::move(m_rows[order[i]]));
+    }
     for (std::size_t i = order.size(); i < m_rows.size(); ++i)
         sorted.push_back(std::move(m_rows[i]));
     m_rows = std::move(sorted);

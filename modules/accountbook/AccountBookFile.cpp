@@ -156,7 +156,9 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
         OperationRow &row = rows.back();
         if (!reader.next(field))
             return damaged();
-        row.description = field.replace(QuotationMarkEscape, QStringLiteral("\""));
+        if (field.contains(QuotationMarkEscape.front())) // most descriptions hold no escape at all
+            field.replace(QuotationMarkEscape, QStringLiteral("\""));
+        row.description = field;
         if (!reader.next(row.operation) || !reader.next(balance))
             return damaged();
         storedBalances.push_back(balance);
