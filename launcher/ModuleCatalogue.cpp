@@ -67,6 +67,12 @@ QString ModuleCatalogue::SlashDir(const QString &folder)
 
 QString ModuleCatalogue::sortKey(const QString &name)
 {
+    // An ASCII name has nothing to decompose and no accent to drop: only its case is folded.
+    bool ascii = true;
+    for (const QChar c : name)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return name.toLower();
     const QString decomposed = name.normalized(QString::NormalizationForm_D);
     QString key;
     key.reserve(decomposed.size());

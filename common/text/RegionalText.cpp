@@ -104,29 +104,31 @@ bool startsAt(const QString &text, qsizetype pos, const QString &what)
     return !what.isEmpty() && QStringView(text).mid(pos).startsWith(what);
 }
 
-// The locale's short date layout when it holds only numeric fields (d, dd, M, MM, yy, yyyy) and
-// characters that stand for themselves; empty otherwise (names of days or months, quotes, other
-// letters), and the date then goes through the locale's own formatting.
+// A date or time layout of the locale when it holds only numeric fields (d, dd, M, MM, yy, yyyy
+// for dates; H, HH, m, mm, s, ss for times, and h, hh, which stand for the 24-hour clock where no
+// AM/PM field is) and characters that stand for themselves; empty otherwise (names of days or
+// months, AM/PM, quotes, other letters), and the text then goes through the locale's own formatting.
 struct DatePart
 {
-    char16_t field = 0; // 'd', 'M', 'y', or 0 for a literal
-    int width = 0;      // 1 or 2 for days and months, 2 or 4 for years
+    char16_t field = 0; // 'd', 'M', 'y', 'H', 'm', 's', or 0 for a literal
+    int width = 0;      // 1 or 2, or 2 or 4 for years
     char16_t literal = 0;
 };
 
-std::vector<DatePart> plainShortDateLayout(const QString &format)
+std::vector<DatePart> plainLayout(const QString &format, bool time)
 {
     std::vector<DatePart> layout;
     for (qsizetype i = 0; i < format.size();) {
         const char16_t c = format.at(i).unicode();
-        if (c == u'd' || c == u'M' || c == u'y') {
+        const bool field = time ? c == u'H' || c == u'h' || c == u'm' || c == u's' : c == u'd' || c == u'M' || c == u'y';
+        if (field) {
             qsizetype run = 1;
             while (i + run < format.size() && format.at(i + run).unicode() == c)
                 ++run;
             const bool numeric = c == u'y' ? run == 2 || run == 4 : run <= 2;
             if (!numeric)
                 return {};
-            layout.push_back({c, int(run), 0});
+            layout.push_back({c == u'h' ? u'H' : c, int(run), 0});
             i += run;
             continue;
         }
@@ -150,6 +152,7 @@ struct RegionalRules
     QString positiveSign;
     QString longTimeFormat;                // hours, minutes, seconds in the locale's long layout
     std::vector<DatePart> shortDateLayout; // empty when the locale's own formatting is needed
+    std::vector<DatePart> longTimeLayout;  // the same for longTimeFormat
     bool asciiDigits = true;               // the locale writes its digits as ASCII ones
     // The decimal separator when it is one character that cannot be taken for a digit or a sign;
     // 0 otherwise (the plain number form then goes through the full reading).
@@ -174,7 +177,8 @@ const RegionalRules &currentRules()
         fresh.negativeSign = locale.negativeSign();
         fresh.positiveSign = locale.positiveSign();
         fresh.longTimeFormat = timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
-        fresh.shortDateLayout = plainShortDateLayout(locale.dateFormat(QLocale::ShortFormat));
+        fresh.shortDateLayout = plainLayout(locale.dateFormat(QLocale::ShortFormat), false);
+        fresh.longTimeLayout = plainLayout(fresh.longTimeFormat, true);
         fresh.asciiDigits = locale.zeroDigit() == QStringLiteral("0");
         if (fresh.decimalPoint.size() == 1) {
             const QChar c = fresh.decimalPoint.at(0);
@@ -216,6 +220,37 @@ void applyRegionalDefault()
     QLocale::setDefault(regionalLocaleFor(QLocale::system()));
 }
 
+// The text of a plain layout, each field's value given by value(field); empty when it would not fit.
+template<typename Value>
+QString layoutText(const std::vector<DatePart> &layout, Value value)
+{
+    std::array<char16_t, 64> out;
+    std::size_t length = 0;
+    const auto put = [&](char16_t c) {
+        if (length < out.size())
+            out[length++] = c;
+    };
+    for (const DatePart &part : layout) {
+        if (part.field == 0) {
+            put(part.literal);
+            continue;
+        }
+        int v = value(part.field);
+        if (part.field == u'y' && part.width == 2)
+            v %= 100;
+        if (part.width == 4) {
+            put(char16_t(u'0' + v / 1000));
+            put(char16_t(u'0' + v / 100 % 10));
+        }
+        if (part.width >= 2 || v >= 10)
+            put(char16_t(u'0' + v / 10 % 10));
+        put(char16_t(u'0' + v % 10));
+    }
+    if (length >= out.size())
+        return {};
+    return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+}
+
 QString shortDateText(const QDate &date)
 {
     const RegionalRules &rules = currentRules();
@@ -228,31 +263,10 @@ QString shortDateText(const QDate &date)
     int month = 0;
     int day = 0;
     date.getDate(&year, &month, &day);
-    std::array<char16_t, 64> out;
-    std::size_t length = 0;
-    const auto put = [&](char16_t c) {
-        if (length < out.size())
-            out[length++] = c;
-    };
-    for (const DatePart &part : rules.shortDateLayout) {
-        if (part.field == 0) {
-            put(part.literal);
-            continue;
-        }
-        int value = part.field == u'd' ? day : part.field == u'M' ? month : year;
-        if (part.field == u'y' && part.width == 2)
-            value %= 100;
-        if (part.width == 4) {
-            put(char16_t(u'0' + value / 1000));
-            put(char16_t(u'0' + value / 100 % 10));
-        }
-        if (part.width >= 2 || value >= 10)
-            put(char16_t(u'0' + value / 10 % 10));
-        put(char16_t(u'0' + value % 10));
-    }
-    if (length >= out.size())
-        return rules.locale.toString(date, QLocale::ShortFormat);
-    return QString(reinterpret_cast<const QChar *>(out.data()), qsizetype(length));
+    QString text = layoutText(rules.shortDateLayout, [&](char16_t field) {
+        return field == u'd' ? day : field == u'M' ? month : year;
+    });
+    return text.isEmpty() ? rules.locale.toString(date, QLocale::ShortFormat) : text;
 }
 
 QString longTimeFormat(const QLocale &locale)
@@ -263,7 +277,12 @@ QString longTimeFormat(const QLocale &locale)
 QString longTimeText(const QTime &time)
 {
     const RegionalRules &rules = currentRules();
-    return rules.locale.toString(time, rules.longTimeFormat);
+    if (rules.longTimeLayout.empty() || !time.isValid() || !rules.asciiDigits)
+        return rules.locale.toString(time, rules.longTimeFormat);
+    QString text = layoutText(rules.longTimeLayout, [&](char16_t field) {
+        return field == u'H' ? time.hour() : field == u'm' ? time.minute() : time.second();
+    });
+    return text.isEmpty() ? rules.locale.toString(time, rules.longTimeFormat) : text;
 }
 
 QString dateTimeText(const QDateTime &dateTime)

@@ -22,6 +22,7 @@
 // is over.
 #include <QAbstractButton>
 #include <QAction>
+#include <QElapsedTimer>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
@@ -72,6 +73,8 @@ struct Probe
     QPointer<QWidget> dialog; // the modal dialog reported
     bool closing = false;
     QPointer<QMessageBox> box; // the box waiting for its answer
+    QPointer<QMessageBox> answered; // the box last answered, while it still exists
+    QElapsedTimer answeredAt;
 };
 
 Probe &probe()
@@ -83,13 +86,24 @@ Probe &probe()
 void answerWhenAllowed()
 {
     Probe &p = probe();
+    if (p.answered && !p.answered->isVisible() && p.answeredAt.elapsed() > 1000) {
+        // An answer that came while the box was being shown, before its own event loop ran, left
+        // that loop waiting for an answer the hidden box can no longer get: it is given again.
+        p.answered->done(p.answered->result());
+        p.answeredAt.restart();
+    }
     if (!p.box || qEnvironmentVariableIsSet("VELMORA_PROBE_KEY"))
+        return;
+    // As a user would: only a box the compositor shows is answered.
+    if (!p.box->windowHandle() || !p.box->windowHandle()->isExposed())
         return;
     QAbstractButton *answer = p.box->defaultButton();
     if (!answer)
         answer = p.box->escapeButton();
     QMessageBox *box = p.box;
     p.box = nullptr;
+    p.answered = box;
+    p.answeredAt.start();
     if (answer)
         answer->click();
     else

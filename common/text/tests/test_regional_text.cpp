@@ -311,9 +311,9 @@ TEST(ParseDate, ReadsBackEveryShortDateText)
     }
 }
 
-// The short date is written directly for the plain numeric layouts; whatever the layout, the text
-// is the locale's own.
-TEST(DateAndTimeText, ShortDateIsTheLocalesOwn)
+// Dates and times are written directly for the plain numeric layouts; whatever the layout, the
+// text is the locale's own.
+TEST(DateAndTimeText, ShortDateAndLongTimeAreTheLocalesOwn)
 {
     const QDate days[] = {QDate(2005, 3, 25), QDate(2005, 1, 3),  QDate(1999, 12, 31), QDate(2000, 10, 9),
                           QDate(1000, 1, 1),  QDate(9999, 12, 31), QDate(999, 7, 14),   QDate(1, 1, 1),
@@ -328,6 +328,11 @@ TEST(DateAndTimeText, ShortDateIsTheLocalesOwn)
         for (const QDate &day : days) {
             SCOPED_TRACE(locale.name().toStdString() + " " + locale.dateFormat(QLocale::ShortFormat).toStdString());
             EXPECT_EQ(shortDateText(day), locale.toString(day, QLocale::ShortFormat));
+        }
+        for (const QTime &time : {QTime(0, 0, 0), QTime(9, 5, 3), QTime(12, 0, 0), QTime(13, 7, 52, 999),
+                                  QTime(23, 59, 59), QTime()}) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + longTimeFormat(locale).toStdString());
+            EXPECT_EQ(longTimeText(time), locale.toString(time, longTimeFormat(locale)));
         }
     }
 }
