@@ -216,33 +216,35 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
         amounts.push_back(signedAmount(row.operation));
     const std::vector<std::size_t> order = stableOrderByDay(days);
 
+    // The days and amounts in date order, read in that order from here on.
+    std::vector<qint64> sortedDays(n);
+    std::vector<double> sortedAmounts(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        sortedDays[r] = days[order[r]];
+        sortedAmounts[r] = amounts[order[r]].value_or(std::nan(""));
+    }
     // The balances of rows up to the first amount that does not convert are computed anew; the
     // other rows take their stored balances now, while the rows are still in stored order.
     std::size_t balanced = 0;
-    while (balanced < n && amounts[order[balanced]])
+    while (balanced < n && !std::isnan(sortedAmounts[balanced]))
         ++balanced;
-    std::vector<bool> replaced(n, false);
-    for (std::size_t r = 0; r < balanced; ++r)
-        replaced[order[r]] = true;
-    for (std::size_t i = 0; stored && i < n; ++i)
-        if (!replaced[i])
-            m_rows[i].balance = storedBalances[i].toString();
+    if (stored && balanced < n) {
+        std::vector<bool> replaced(n, false);
+        for (std::size_t r = 0; r < balanced; ++r)
+            replaced[order[r]] = true;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!replaced[i])
+                m_rows[i].balance = storedBalances[i].toString();
+    }
 
     reorder(order);
     m_ordered = true;
-    {
-        std::vector<qint64> sortedDays(n);
-        std::vector<double> sortedAmounts(n);
-        for (std::size_t r = 0; r < n; ++r) {
-            sortedDays[r] = days[order[r]];
-            sortedAmounts[r] = amounts[order[r]].value_or(std::nan(""));
-        }
-        keepValues(std::move(sortedDays), std::move(sortedAmounts));
-    }
+    keepValues(std::move(sortedDays), std::move(sortedAmounts));
+    const std::vector<double> &rowAmounts = m_amounts;
     bool complete = balanced == n;
     double previous = 0;
     for (std::size_t r = 0; r < balanced; ++r) {
-        const std::optional<double> next = nextBalance(previous, *amounts[order[r]], m_rows[r].balance);
+        const std::optional<double> next = nextBalance(previous, rowAmounts[r], m_rows[r].balance);
         if (!next) {
             // A balance beyond the double range: the rows after it keep their stored balances, and
             // so does this row when its sum itself overflowed (its text was never written).
