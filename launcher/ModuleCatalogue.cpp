@@ -13,10 +13,12 @@ namespace velmora::launcher {
 namespace {
 
 // The icon canvas: a square of the window colour with the icon drawn over it. An icon of the
-// canvas's size is blended in place, which costs far less than a painter per picture.
+// canvas's size is blended in place, which costs far less than a painter per picture. Over an opaque
+// window colour the canvas is opaque, and is kept without alpha: the list's pixmaps then share its
+// pixels instead of copying and scanning them.
 QImage canvasWith(const QImage &icon, int size, const QColor &background)
 {
-    QImage canvas(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(size, size, background.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     canvas.fill(background);
     if (icon.isNull())
         return canvas;
@@ -26,9 +28,19 @@ QImage canvasWith(const QImage &icon, int size, const QColor &background)
         painter.drawImage(QRect(0, 0, size, size), icon);
         return canvas;
     }
+    // Source over, two channels at a time: each product is divided by 255 with exact rounding
+    // ((t + (t >> 8) + 128) >> 8 equals round(t / 255) for every t up to 255 * 255).
+    const auto scaled = [](quint32 pair, quint32 factor) {
+        quint32 t = (pair & 0x00ff00ffu) * factor + 0x00800080u;
+        return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    };
+    const uchar *sourceBits = icon.constBits();
+    uchar *targetBits = canvas.bits();
+    const qsizetype sourceLine = icon.bytesPerLine();
+    const qsizetype targetLine = canvas.bytesPerLine();
     for (int y = 0; y < size; ++y) {
-        const auto *source = reinterpret_cast<const QRgb *>(icon.constScanLine(y));
-        auto *target = reinterpret_cast<QRgb *>(canvas.scanLine(y));
+        const auto *source = reinterpret_cast<const QRgb *>(sourceBits + sourceLine * y);
+        auto *target = reinterpret_cast<QRgb *>(targetBits + targetLine * y);
         for (int x = 0; x < size; ++x) {
             const QRgb s = source[x];
             const uint alpha = qAlpha(s);
@@ -37,9 +49,7 @@ QImage canvasWith(const QImage &icon, int size, const QColor &background)
             } else if (alpha != 0) {
                 const QRgb d = target[x];
                 const uint rest = 255 - alpha;
-                const auto mix = [rest](uint sc, uint dc) { return sc + (dc * rest + 127) / 255; };
-                target[x] = qRgba(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)),
-                                  mix(alpha, qAlpha(d)));
+                target[x] = s + (scaled(d, rest) | (scaled(d >> 8, rest) << 8));
             }
         }
     }

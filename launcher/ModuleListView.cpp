@@ -83,7 +83,7 @@ QTreeView *ModuleListView::details()
 void ModuleListView::clear()
 {
     m_model.removeRows(0, m_model.rowCount());
-    m_widestName = 0;
+    m_widestName = -1;
     updateCells();
 }
 
@@ -92,6 +92,14 @@ void ModuleListView::updateCells()
     // Cells as wide as the longest name, so that no name is cut in the small-icon and list modes.
     if (m_mode != SmallIcons && m_mode != List)
         return;
+    // The names are measured the first time a mode needs them: shaping hundreds of names costs
+    // more than building their pictures, and the large-icon mode wraps names in its fixed cells.
+    if (m_widestName < 0) {
+        const QFontMetrics metrics(m_list->font());
+        m_widestName = 0;
+        for (int row = 0; row < m_model.rowCount(); ++row)
+            m_widestName = qMax(m_widestName, metrics.horizontalAdvance(itemText(row)));
+    }
     const int margin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
     const int width = qMax(scaledPixels(MinimumCellWidth), m_list->iconSize().width() + m_widestName + 4 * margin + scaledPixels(8));
     const int height = qMax(QFontMetrics(m_list->font()).height(), m_list->iconSize().height()) + scaledPixels(4);
@@ -114,6 +122,8 @@ void ModuleListView::addItem(const QString &text, const QImage &large, const QIm
     name->setToolTip(text);
     auto *date = new QStandardItem(dateText);
     m_model.appendRow({name, date});
+    if (m_widestName < 0)
+        return;
     const int width = QFontMetrics(m_list->font()).horizontalAdvance(text);
     if (width > m_widestName) {
         m_widestName = width;
@@ -226,6 +236,11 @@ bool ModuleListView::eventFilter(QObject *watched, QEvent *event)
         view = m_details;
     if (!view)
         return QWidget::eventFilter(watched, event);
+    if (watched == m_list && event->type() == QEvent::FontChange && m_widestName >= 0) {
+        // Another font: the names are measured again when the cells need them.
+        m_widestName = -1;
+        updateCells();
+    }
 
     const bool onViewport = watched == view->viewport();
     switch (event->type()) {

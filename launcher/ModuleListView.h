@@ -56,7 +56,7 @@ private:
     void updateCells();
 
     QStandardItemModel m_model;
-    int m_widestName = 0;
+    int m_widestName = -1; // in pixels; -1 until a mode needs it
     QTreeView *details();
 
     QListView *m_list;

@@ -135,9 +135,13 @@ std::optional<SectionPlace> findElfSection(const ReadOnlyFile &file, const QByte
     if (shoff > fileSize || shnum * shentsize > fileSize - shoff)
         return std::nullopt;
 
-    const QByteArray table = readAt(file, shoff, shnum * shentsize);
-    if (table.isEmpty())
+    // The table is read with the bytes just before it, where linkers put the section names: one
+    // read serves both in the usual layout.
+    const quint64 lead = qMin<quint64>(shoff, 4096);
+    const QByteArray block = readAt(file, shoff - lead, lead + shnum * shentsize);
+    if (block.isEmpty())
         return std::nullopt;
+    const QByteArray table = QByteArray::fromRawData(block.constData() + lead, block.size() - qsizetype(lead));
     const ByteReader sections(table, dataEncoding == 2);
     auto sectionAt = [&](quint64 index) {
         const quint64 base = index * shentsize;
@@ -151,7 +155,10 @@ std::optional<SectionPlace> findElfSection(const ReadOnlyFile &file, const QByte
     const SectionHeader names = sectionAt(shstrndx);
     if (names.offset > fileSize || names.size > fileSize - names.offset || names.size > 16 * 1024 * 1024)
         return std::nullopt;
-    const QByteArray strings = readAt(file, names.offset, names.size);
+    const bool namesInBlock = names.offset >= shoff - lead && names.offset + names.size <= shoff + shnum * shentsize;
+    const QByteArray strings =
+        namesInBlock ? QByteArray::fromRawData(block.constData() + (names.offset - (shoff - lead)), qsizetype(names.size))
+                     : readAt(file, names.offset, names.size);
     if (strings.isEmpty())
         return std::nullopt;
 
@@ -247,24 +254,29 @@ QImage decodeDib32(const QByteArray &bytes)
         return {};
     const bool hasMask = reader.has(headerSize + stride * height, maskStride * height);
 
-    QImage image(width, height, QImage::Format_ARGB32);
+    // Written premultiplied at once, the form the icons are drawn from: no second pass converts it.
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    uchar *bits = image.bits();
+    const qsizetype lineBytes = image.bytesPerLine();
     bool anyAlpha = false;
+    for (int y = 0; y < height && !anyAlpha; ++y) {
+        const uchar *source = data + headerSize + stride * quint64(height - 1 - y);
+        for (int x = 0; x < width; ++x)
+            anyAlpha |= source[4 * x + 3] != 0;
+    }
     for (int y = 0; y < height; ++y) {
         const uchar *source = data + headerSize + stride * quint64(height - 1 - y);
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, source += 4) {
-            line[x] = qRgba(source[2], source[1], source[0], source[3]);
-            anyAlpha |= source[3] != 0;
-        }
-    }
-    if (!anyAlpha) {
-        for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(bits + lineBytes * y);
+        if (anyAlpha) {
+            for (int x = 0; x < width; ++x, source += 4)
+                line[x] = qPremultiply(qRgba(source[2], source[1], source[0], source[3]));
+        } else {
+            // No alpha at all: the AND mask says which pixels are transparent.
             const uchar *mask = data + headerSize + stride * height + maskStride * quint64(height - 1 - y);
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
+            for (int x = 0; x < width; ++x, source += 4) {
                 const bool transparent = hasMask && (mask[x / 8] & (0x80 >> (x % 8)));
-                line[x] = transparent ? 0 : (line[x] | 0xff000000u);
+                line[x] = transparent ? 0 : qRgb(source[2], source[1], source[0]);
             }
         }
     }
@@ -292,6 +304,8 @@ QImage decodeEntry(const QByteArray &head, const IcoEntry &e, const QByteArray &
     }
     if (image.isNull() || image.width() <= 0 || image.height() <= 0 || image.width() > 1024 || image.height() > 1024)
         return {};
+    if (image.format() == QImage::Format_ARGB32_Premultiplied)
+        return image;
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -348,6 +362,9 @@ QImage iconImageForSize(const QList<QImage> &images, int size)
     return chosen->scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// Icons up to this size are read in one piece rather than by their parts.
+constexpr quint64 WholeIconBytes = 64 * 1024;
+
 std::optional<FirstIcon> extractFirstIcon(const QString &executablePath, int largeSize, int smallSize)
 {
     const ReadOnlyFile file(executablePath);
@@ -357,26 +374,35 @@ std::optional<FirstIcon> extractFirstIcon(const QString &executablePath, int lar
     if (!place)
         return std::nullopt;
 
-    // Only the directory and the two entries that serve the large and small sizes are read and
-    // decoded; when one of them turns out damaged, the whole icon is read and the choice made among
-    // the entries that decode.
-    const QByteArray head = readAt(file, place->offset, qMin<quint64>(place->size, 6 + 16 * 256));
+    // Only the directory and the two entries that serve the large and small sizes are decoded; when
+    // one of them turns out damaged, the choice is made among the entries that decode. A small icon
+    // is read whole at once, a large one by its directory and those two entries only.
+    const bool readWhole = place->size <= WholeIconBytes;
+    QByteArray whole = readWhole ? readAt(file, place->offset, place->size) : QByteArray();
+    const auto bytesAt = [&](quint64 offset, quint64 size) {
+        if (!readWhole)
+            return readAt(file, place->offset + offset, size);
+        if (offset > quint64(whole.size()) || size > quint64(whole.size()) - offset)
+            return QByteArray();
+        return QByteArray::fromRawData(whole.constData() + offset, qsizetype(size));
+    };
+    const QByteArray head = bytesAt(0, qMin<quint64>(place->size, 6 + 16 * 256));
     if (head.isEmpty())
         return std::nullopt;
     const QList<IcoEntry> declared = icoDirectory(head, place->size);
     const IcoEntry *largeEntry = entryForSize(declared, largeSize);
     const IcoEntry *smallEntry = entryForSize(declared, smallSize);
     if (largeEntry && smallEntry) {
-        const QImage large = decodeEntry(head, *largeEntry, readAt(file, place->offset + largeEntry->offset, largeEntry->size));
+        const QImage large = decodeEntry(head, *largeEntry, bytesAt(largeEntry->offset, largeEntry->size));
         const QImage small = largeEntry == smallEntry
                                  ? large
-                                 : decodeEntry(head, *smallEntry,
-                                               readAt(file, place->offset + smallEntry->offset, smallEntry->size));
+                                 : decodeEntry(head, *smallEntry, bytesAt(smallEntry->offset, smallEntry->size));
         if (!large.isNull() && !small.isNull() && qMax(large.width(), large.height()) == largeEntry->side &&
             qMax(small.width(), small.height()) == smallEntry->side)
             return FirstIcon{iconImageForSize({large}, largeSize), iconImageForSize({small}, smallSize)};
     }
-    const QByteArray whole = readAt(file, place->offset, place->size);
+    if (!readWhole)
+        whole = readAt(file, place->offset, place->size);
     const QList<QImage> images = decodeIcoImages(whole);
     if (images.isEmpty())
         return std::nullopt;

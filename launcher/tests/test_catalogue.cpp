@@ -1,10 +1,17 @@
 // The module catalogue built from a real Modules folder.
+#include "EmbeddedIcon.h"
 #include "LauncherFixture.h"
 #include "ModuleCatalogue.h"
 
 #include <QImage>
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 using namespace velmora::launcher;
+using velmora::extractFirstIcon;
+using velmora::FirstIcon;
 using velmora::launcher::test::LauncherFolder;
 
 namespace {
@@ -77,6 +84,7 @@ TEST(ModuleCatalogue, KeysDatesAndIcons)
     EXPECT_EQ(small.size(), QSize(16, 16));
     EXPECT_NE(large.pixelColor(16, 16), QColor(Qt::white)) << "the module's own icon is drawn";
 
+
     // A file without icon gets the blank picture of the window colour, under its own keys.
     for (const QImage &blank : {catalogue.normalIconsList().value("Normal2"), catalogue.smallIconsList().value("Small2")}) {
         ASSERT_FALSE(blank.isNull());
@@ -84,6 +92,31 @@ TEST(ModuleCatalogue, KeysDatesAndIcons)
             for (int x = 0; x < blank.width(); ++x)
                 ASSERT_EQ(blank.pixelColor(x, y), QColor(Qt::white));
     }
+
+    // Over a coloured window, every pixel is the icon's laid over it, each channel rounded to the
+    // nearest value, half-transparent edges included.
+    const QColor window(200, 120, 40);
+    catalogue.setBackground(window);
+    ASSERT_TRUE(catalogue.BuildModuleList());
+    const std::optional<FirstIcon> icon = extractFirstIcon(withIcon, 32, 16);
+    ASSERT_TRUE(icon);
+    int partlyTransparent = 0;
+    for (const auto &[picture, key] : {std::pair{icon->large, QStringLiteral("Normal1")}, std::pair{icon->small, QStringLiteral("Small1")}}) {
+        const QImage drawn = (key.startsWith(u'N') ? catalogue.normalIconsList() : catalogue.smallIconsList()).value(key);
+        const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(drawn.size(), source.size());
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                const QRgb s = source.pixel(x, y);
+                const int rest = 255 - qAlpha(s);
+                partlyTransparent += rest > 0 && rest < 255;
+                const auto over = [rest](int sc, int dc) { return sc + int(std::lround(dc * rest / 255.0)); };
+                const QRgb expected = qRgba(over(qRed(s), window.red()), over(qGreen(s), window.green()),
+                                            over(qBlue(s), window.blue()), over(qAlpha(s), 255));
+                ASSERT_EQ(drawn.pixel(x, y), expected) << key.toStdString() << " " << x << "," << y;
+            }
+    }
+    EXPECT_GT(partlyTransparent, 0) << "the module icon has soft edges to blend";
 }
 
 TEST(ModuleCatalogue, RebuildsFromScratchAndFollowsTheDisk)

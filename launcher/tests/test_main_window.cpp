@@ -251,18 +251,38 @@ TEST_F(MainWindowTest, EveryNameFitsItsCellInTheSmallIconAndListViews)
         folder.addModule(QString::fromUtf8(name));
     auto window = open(folder);
     window->resize(900, 500);
-    for (const char *action : {"miSmallIcons", "miList"}) {
-        SCOPED_TRACE(action);
-        window->action(action)->trigger();
+    const auto expectEveryNameFits = [&] {
         QCoreApplication::processEvents();
         auto *view = qobject_cast<QListView *>(window->listView()->currentView());
         ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->model()->rowCount(), 8);
         for (int row = 0; row < view->model()->rowCount(); ++row) {
             const QModelIndex index = view->model()->index(row, 0);
             const QString text = index.data().toString();
             const int needed = view->iconSize().width() + view->fontMetrics().horizontalAdvance(text);
             EXPECT_GE(view->visualRect(index).width(), needed) << text.toStdString();
         }
+    };
+    for (const char *action : {"miSmallIcons", "miList"}) {
+        SCOPED_TRACE(action);
+        window->action(action)->trigger();
+        expectEveryNameFits();
+    }
+    {
+        SCOPED_TRACE("a larger font while the list mode shows");
+        QFont larger = window->font();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        window->setFont(larger);
+        expectEveryNameFits();
+    }
+    {
+        SCOPED_TRACE("the catalogue rebuilt while the small-icon mode shows");
+        window->action("miSmallIcons")->trigger();
+        processes.result = [](const QString &) { return false; };
+        window->listView()->selectRow(0);
+        window->ListView_KeyPress(13);
+        ASSERT_EQ(messages.shown.size(), 1) << "a failed launch rebuilds the catalogue";
+        expectEveryNameFits();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QtEndian>
@@ -191,6 +192,26 @@ TEST_F(EmbeddedIconTest, BitmapEntriesDecode)
         EXPECT_EQ(images.first().pixelColor(8, 9), QColor(Qt::darkCyan)) << "rows are stored from the bottom up";
         EXPECT_EQ(images.first().pixelColor(2, 30).alpha(), 0);
         EXPECT_EQ(images.first().pixelColor(2, 2).alpha(), 0);
+    }
+
+    {
+        SCOPED_TRACE("every alpha level, as Qt's own ICO reader reads the same entry");
+        QImage levels(32, 32, QImage::Format_ARGB32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                levels.setPixel(x, y, qRgba(x * 8, 255 - y * 8, (x * y) % 256, (y * 32 + x) % 256));
+        const QByteArray entry = dibEntry(levels, false);
+        const QList<QImage> images = decodeIcoImages(entry);
+        ASSERT_EQ(images.size(), 1);
+        QBuffer source;
+        source.setData(entry);
+        QImage expected = QImageReader(&source, "ico").read();
+        ASSERT_FALSE(expected.isNull());
+        expected = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(images.first().format(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(images.first().pixel(x, y), expected.pixel(x, y)) << x << "," << y;
     }
 
     // Qt writes ICO files with bitmap (DIB) entries.
