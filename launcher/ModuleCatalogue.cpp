@@ -6,55 +6,69 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+
 #include <algorithm>
+#include <array>
 
 namespace velmora::launcher {
 
 namespace {
 
-// The icon canvas: a square of the window colour with the icon drawn over it. An icon of the
-// canvas's size is blended in place, which costs far less than a painter per picture. Over an opaque
-// window colour the canvas is opaque, and is kept without alpha: the list's pixmaps then share its
-// pixels instead of copying and scanning them.
-QImage canvasWith(const QImage &icon, int size, const QColor &background)
+// The window colour as it shows through a premultiplied pixel of each alpha: (255 - alpha) / 255 of
+// each of its channels, rounded to the nearest value. Laying a pixel over the window is then one
+// addition: pixel + seen[alpha(pixel)].
+class Backdrop
 {
-    QImage canvas(size, size, background.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(background);
-    if (icon.isNull())
-        return canvas;
-    if (icon.size() != canvas.size() || icon.format() != QImage::Format_ARGB32_Premultiplied) {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(0, 0, size, size), icon);
-        return canvas;
+public:
+    explicit Backdrop(const QColor &color) : m_color(color), m_opaque(color.alpha() == 255)
+    {
+        const QRgb window = qPremultiply(color.rgba());
+        for (uint alpha = 0; alpha < 256; ++alpha)
+            m_seen[alpha] = scaled(window, 255 - alpha) | (scaled(window >> 8, 255 - alpha) << 8);
     }
-    // Source over, two channels at a time: each product is divided by 255 with exact rounding
-    // ((t + (t >> 8) + 128) >> 8 equals round(t / 255) for every t up to 255 * 255).
-    const auto scaled = [](quint32 pair, quint32 factor) {
-        quint32 t = (pair & 0x00ff00ffu) * factor + 0x00800080u;
+
+    // Two channels at a time: (t + (t >> 8) + 128) >> 8 equals round(t / 255) for every
+    // t up to 255 * 255.
+    static quint32 scaled(quint32 pair, quint32 factor)
+    {
+        const quint32 t = (pair & 0x00ff00ffu) * factor + 0x00800080u;
         return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    };
-    const uchar *sourceBits = icon.constBits();
-    uchar *targetBits = canvas.bits();
-    const qsizetype sourceLine = icon.bytesPerLine();
-    const qsizetype targetLine = canvas.bytesPerLine();
-    for (int y = 0; y < size; ++y) {
-        const auto *source = reinterpret_cast<const QRgb *>(sourceBits + sourceLine * y);
-        auto *target = reinterpret_cast<QRgb *>(targetBits + targetLine * y);
-        for (int x = 0; x < size; ++x) {
-            const QRgb s = source[x];
-            const uint alpha = qAlpha(s);
-            if (alpha == 255) {
-                target[x] = s;
-            } else if (alpha != 0) {
-                const QRgb d = target[x];
-                const uint rest = 255 - alpha;
-                target[x] = s + (scaled(d, rest) | (scaled(d >> 8, rest) << 8));
-            }
-        }
     }
-    return canvas;
-}
+
+    // A square of the window colour with the icon drawn over it. An icon of the canvas's size is
+    // blended in place, which costs far less than a painter per picture. Over an opaque window
+    // colour the canvas is opaque, and is kept without alpha: the list's pixmaps then share its
+    // pixels instead of copying and scanning them.
+    QImage canvasWith(const QImage &icon, int size) const
+    {
+        QImage canvas(size, size, m_opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        if (icon.isNull() || icon.size() != canvas.size() || icon.format() != QImage::Format_ARGB32_Premultiplied) {
+            canvas.fill(m_color);
+            if (!icon.isNull()) {
+                QPainter painter(&canvas);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRect(0, 0, size, size), icon);
+            }
+            return canvas;
+        }
+        const uchar *sourceBits = icon.constBits();
+        uchar *targetBits = canvas.bits();
+        const qsizetype sourceLine = icon.bytesPerLine();
+        const qsizetype targetLine = canvas.bytesPerLine();
+        for (int y = 0; y < size; ++y) {
+            const auto *source = reinterpret_cast<const QRgb *>(sourceBits + sourceLine * y);
+            auto *target = reinterpret_cast<QRgb *>(targetBits + targetLine * y);
+            for (int x = 0; x < size; ++x)
+                target[x] = source[x] + m_seen[source[x] >> 24];
+        }
+        return canvas;
+    }
+
+private:
+    QColor m_color;
+    bool m_opaque;
+    std::array<quint32, 256> m_seen;
+};
 
 } // namespace
 
@@ -129,14 +143,15 @@ bool ModuleCatalogue::BuildModuleList()
 
     const qsizetype count = files.size();
     m_items.reserve(count);
+    const Backdrop backdrop(m_background);
     for (qsizetype n = 1; n <= count; ++n) {
         const QFileInfo &info = files[n - 1];
         const QString file = info.fileName();
         const std::optional<FirstIcon> icon = extractFirstIcon(prefix + file, m_largeSize, m_smallSize);
         const QString largeKey = QStringLiteral("Normal") + QString::number(n);
         const QString smallKey = QStringLiteral("Small") + QString::number(n);
-        m_normalIcons.insert(largeKey, canvasWith(icon ? icon->large : QImage(), m_largeSize, m_background));
-        m_smallIcons.insert(smallKey, canvasWith(icon ? icon->small : QImage(), m_smallSize, m_background));
+        m_normalIcons.insert(largeKey, backdrop.canvasWith(icon ? icon->large : QImage(), m_largeSize));
+        m_smallIcons.insert(smallKey, backdrop.canvasWith(icon ? icon->small : QImage(), m_smallSize));
         m_items.append({file.left(file.size() - 4), largeKey, smallKey, dateTimeText(info.lastModified())});
     }
     return true;

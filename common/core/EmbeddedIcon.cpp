@@ -137,7 +137,7 @@ std::optional<SectionPlace> findElfSection(const ReadOnlyFile &file, const QByte
 
     // The table is read with the bytes just before it, where linkers put the section names: one
     // read serves both in the usual layout.
-    const quint64 lead = qMin<quint64>(shoff, 4096);
+    const quint64 lead = qMin<quint64>(shoff, 1024);
     const QByteArray block = readAt(file, shoff - lead, lead + shnum * shentsize);
     if (block.isEmpty())
         return std::nullopt;
@@ -260,17 +260,16 @@ QImage decodeDib32(const QByteArray &bytes)
     uchar *bits = image.bits();
     const qsizetype lineBytes = image.bytesPerLine();
     bool anyAlpha = false;
-    for (int y = 0; y < height && !anyAlpha; ++y) {
-        const uchar *source = data + headerSize + stride * quint64(height - 1 - y);
-        for (int x = 0; x < width; ++x)
-            anyAlpha |= source[4 * x + 3] != 0;
-    }
+    const uchar *pixels = data + headerSize;
+    for (quint64 i = 3; i < stride * quint64(height) && !anyAlpha; i += 4)
+        anyAlpha = pixels[i] != 0;
     for (int y = 0; y < height; ++y) {
         const uchar *source = data + headerSize + stride * quint64(height - 1 - y);
         auto *line = reinterpret_cast<QRgb *>(bits + lineBytes * y);
         if (anyAlpha) {
+            // Blue, green, red, alpha bytes read as one little-endian word are the pixel itself.
             for (int x = 0; x < width; ++x, source += 4)
-                line[x] = qPremultiply(qRgba(source[2], source[1], source[0], source[3]));
+                line[x] = qPremultiply(qFromLittleEndian<quint32>(source));
         } else {
             // No alpha at all: the AND mask says which pixels are transparent.
             const uchar *mask = data + headerSize + stride * height + maskStride * quint64(height - 1 - y);
@@ -362,9 +361,6 @@ QImage iconImageForSize(const QList<QImage> &images, int size)
     return chosen->scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// Icons up to this size are read in one piece rather than by their parts.
-constexpr quint64 WholeIconBytes = 64 * 1024;
-
 std::optional<FirstIcon> extractFirstIcon(const QString &executablePath, int largeSize, int smallSize)
 {
     const ReadOnlyFile file(executablePath);
@@ -374,35 +370,29 @@ std::optional<FirstIcon> extractFirstIcon(const QString &executablePath, int lar
     if (!place)
         return std::nullopt;
 
-    // Only the directory and the two entries that serve the large and small sizes are decoded; when
-    // one of them turns out damaged, the choice is made among the entries that decode. A small icon
-    // is read whole at once, a large one by its directory and those two entries only.
-    const bool readWhole = place->size <= WholeIconBytes;
-    QByteArray whole = readWhole ? readAt(file, place->offset, place->size) : QByteArray();
-    const auto bytesAt = [&](quint64 offset, quint64 size) {
-        if (!readWhole)
-            return readAt(file, place->offset + offset, size);
-        if (offset > quint64(whole.size()) || size > quint64(whole.size()) - offset)
-            return QByteArray();
-        return QByteArray::fromRawData(whole.constData() + offset, qsizetype(size));
-    };
-    const QByteArray head = bytesAt(0, qMin<quint64>(place->size, 6 + 16 * 256));
+    // Only the directory and the two entries that serve the large and small sizes are read and
+    // decoded, so that a start reads a few kilobytes per module; when one of them turns out damaged,
+    // the whole icon is read and the choice made among the entries that decode. The directory is
+    // read for up to 16 entries first, the usual count, and again whole when it holds more.
+    QByteArray head = readAt(file, place->offset, qMin<quint64>(place->size, 6 + 16 * 16));
+    if (head.size() >= 6 && quint64(6 + 16 * qFromLittleEndian<quint16>(head.constData() + 4)) > quint64(head.size()))
+        head = readAt(file, place->offset, qMin<quint64>(place->size, 6 + 16 * 256));
     if (head.isEmpty())
         return std::nullopt;
     const QList<IcoEntry> declared = icoDirectory(head, place->size);
     const IcoEntry *largeEntry = entryForSize(declared, largeSize);
     const IcoEntry *smallEntry = entryForSize(declared, smallSize);
     if (largeEntry && smallEntry) {
-        const QImage large = decodeEntry(head, *largeEntry, bytesAt(largeEntry->offset, largeEntry->size));
+        const QImage large = decodeEntry(head, *largeEntry, readAt(file, place->offset + largeEntry->offset, largeEntry->size));
         const QImage small = largeEntry == smallEntry
                                  ? large
-                                 : decodeEntry(head, *smallEntry, bytesAt(smallEntry->offset, smallEntry->size));
+                                 : decodeEntry(head, *smallEntry,
+                                               readAt(file, place->offset + smallEntry->offset, smallEntry->size));
         if (!large.isNull() && !small.isNull() && qMax(large.width(), large.height()) == largeEntry->side &&
             qMax(small.width(), small.height()) == smallEntry->side)
             return FirstIcon{iconImageForSize({large}, largeSize), iconImageForSize({small}, smallSize)};
     }
-    if (!readWhole)
-        whole = readAt(file, place->offset, place->size);
+    const QByteArray whole = readAt(file, place->offset, place->size);
     const QList<QImage> images = decodeIcoImages(whole);
     if (images.isEmpty())
         return std::nullopt;

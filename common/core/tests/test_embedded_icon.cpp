@@ -102,6 +102,17 @@ TEST_F(EmbeddedIconTest, FirstIconComesBackAtBothSizes)
     EXPECT_EQ(icon->large.pixelColor(16, 16), QColor(Qt::red));
     EXPECT_EQ(icon->small.pixelColor(8, 8), QColor(Qt::blue));
     EXPECT_EQ(icon->small.pixelColor(0, 0).alpha(), 0);
+
+    // A directory longer than most: the pictures that serve are past its sixteenth entry.
+    QList<QImage> many;
+    for (int side = 40; side < 58; ++side)
+        many.append(square(side, Qt::gray));
+    many.append(square(32, Qt::red));
+    many.append(square(16, Qt::blue));
+    const auto fromLong = extractFirstIcon(executableWithIcon("long-directory.exe", icoOf(many)));
+    ASSERT_TRUE(fromLong.has_value());
+    EXPECT_EQ(fromLong->large.pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(fromLong->small.pixelColor(8, 8), QColor(Qt::blue));
 }
 
 TEST_F(EmbeddedIconTest, MisdeclaredOrDamagedEntriesFallBackToWhatDecodes)
