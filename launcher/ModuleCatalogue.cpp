@@ -9,6 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace velmora::launcher {
 
@@ -70,6 +77,22 @@ private:
     std::array<quint32, 256> m_seen;
 };
 
+// The date and time a file was last changed, as the list shows them; empty when the file cannot be
+// read any more. The local time comes from the C library's own conversion, which reads the time zone
+// once, not once per file.
+QString modifiedText(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    struct tm local;
+    const time_t seconds = status.st_mtim.tv_sec;
+    if (!::localtime_r(&seconds, &local))
+        return {};
+    return dateTimeText(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                        QTime(local.tm_hour, local.tm_min, qMin(local.tm_sec, 59)));
+}
+
 } // namespace
 
 ModuleCatalogue::ModuleCatalogue(QString launcherFolder) : m_launcherFolder(std::move(launcherFolder)) {}
@@ -106,33 +129,50 @@ QString ModuleCatalogue::sortKey(const QString &name)
     return key.toCaseFolded();
 }
 
-QFileInfoList ModuleCatalogue::listExecutables(const QString &folder)
+QStringList ModuleCatalogue::listExecutables(const QString &folder)
 {
     // "*.exe" is matched as the file system matches names: exactly, on Linux. A launch rebuilds the
-    // path with ".exe", so a listed module can always be found again. The listing's file details
-    // (read once while it checks that an entry is a file) also give the dates.
-    QDir dir(folder, QStringLiteral("*.exe"), QDir::NoSort, QDir::Files | QDir::CaseSensitive);
-    const QFileInfoList files = dir.entryInfoList();
+    // path with ".exe", so a listed module can always be found again. The directory's entry types
+    // tell files from the rest without a status per file; only links and file systems that give no
+    // type are asked.
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const QByteArray prefix = QFile::encodeName(SlashDir(folder));
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.starts_with('.') || !name.ends_with(".exe"))
+            continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            regular = ::stat((prefix + entry->d_name).constData(), &status) == 0 && S_ISREG(status.st_mode);
+        }
+        if (regular)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+
     // Alphabetical order regardless of case and accents ("Éditeur" between "Dx" and "F"): each name
     // is folded once, then the folded names are sorted; equal ones keep a fixed order by their
     // exact spelling.
-    QList<std::tuple<QString, QString, qsizetype>> keyed;
-    keyed.reserve(files.size());
-    for (qsizetype i = 0; i < files.size(); ++i)
-        keyed.append({sortKey(files[i].fileName()), files[i].fileName(), i});
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (QString &name : names)
+        keyed.emplace_back(sortKey(name), std::move(name));
     std::sort(keyed.begin(), keyed.end());
-    QFileInfoList sorted;
-    sorted.reserve(keyed.size());
-    for (const auto &entry : keyed)
-        sorted.append(files[std::get<2>(entry)]);
-    return sorted;
+    names.clear();
+    for (auto &entry : keyed)
+        names.append(std::move(entry.second));
+    return names;
 }
 
 bool ModuleCatalogue::BuildModuleList()
 {
     const QString folder = modulesFolder();
     const bool exists = QFileInfo(folder).isDir();
-    const QFileInfoList files = exists ? listExecutables(folder) : QFileInfoList();
+    const QStringList files = exists ? listExecutables(folder) : QStringList();
     const QString prefix = SlashDir(folder);
 
     m_items.clear();
@@ -145,14 +185,14 @@ bool ModuleCatalogue::BuildModuleList()
     m_items.reserve(count);
     const Backdrop backdrop(m_background);
     for (qsizetype n = 1; n <= count; ++n) {
-        const QFileInfo &info = files[n - 1];
-        const QString file = info.fileName();
-        const std::optional<FirstIcon> icon = extractFirstIcon(prefix + file, m_largeSize, m_smallSize);
+        const QString &file = files[n - 1];
+        const QString path = prefix + file;
+        const std::optional<FirstIcon> icon = extractFirstIcon(path, m_largeSize, m_smallSize);
         const QString largeKey = QStringLiteral("Normal") + QString::number(n);
         const QString smallKey = QStringLiteral("Small") + QString::number(n);
         m_normalIcons.insert(largeKey, backdrop.canvasWith(icon ? icon->large : QImage(), m_largeSize));
         m_smallIcons.insert(smallKey, backdrop.canvasWith(icon ? icon->small : QImage(), m_smallSize));
-        m_items.append({file.left(file.size() - 4), largeKey, smallKey, dateTimeText(info.lastModified())});
+        m_items.append({file.left(file.size() - 4), largeKey, smallKey, modifiedText(path)});
     }
     return true;
 }

@@ -7,7 +7,7 @@
 // every build). Nothing is cached between builds.
 
 #include <QColor>
-#include <QFileInfoList>
+#include <QStringList>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -57,9 +57,9 @@ public:
     // The folder path with one separator appended when it does not end with one.
     [[nodiscard]] static QString SlashDir(const QString &folder);
 
-    // The files of a folder that the listing shows: "*.exe" regular files (or links to them), not
-    // hidden, in ascending order of name regardless of case.
-    [[nodiscard]] static QFileInfoList listExecutables(const QString &folder);
+    // The names of the files of a folder that the listing shows: "*.exe" regular files (or links to
+    // them), not hidden, in ascending order of name regardless of case.
+    [[nodiscard]] static QStringList listExecutables(const QString &folder);
 
     // The form of a name that the listing sorts by: without accents, case folded.
     [[nodiscard]] static QString sortKey(const QString &name);

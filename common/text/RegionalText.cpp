@@ -289,10 +289,16 @@ QString dateTimeText(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return {};
-    const QTime time = dateTime.time();
+    return dateTimeText(dateTime.date(), dateTime.time());
+}
+
+QString dateTimeText(QDate date, QTime time)
+{
+    if (!date.isValid() || !time.isValid())
+        return {};
     if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
-        return shortDateText(dateTime.date());
-    return shortDateText(dateTime.date()) + u' ' + longTimeText(time);
+        return shortDateText(date);
+    return shortDateText(date) + u' ' + longTimeText(time);
 }
 
 namespace detail {

@@ -38,6 +38,8 @@ void applyRegionalDefault();
 [[nodiscard]] QString longTimeFormat(const QLocale &locale = QLocale());
 // Short date, a blank, long time; the date alone when the time is 00:00:00 (to the second).
 [[nodiscard]] QString dateTimeText(const QDateTime &dateTime);
+// The same from a date and a time of day already in local time.
+[[nodiscard]] QString dateTimeText(QDate date, QTime time);
 
 [[nodiscard]] QString numberText(double value);
 // numberText(value) added at the end of text, in place (a text kept in a row reuses its storage).

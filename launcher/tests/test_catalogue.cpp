@@ -47,12 +47,17 @@ TEST(ModuleCatalogue, OnlyExecutableModulesAreListedInNameOrderIgnoringCase)
     folder.addFile("module.exe.bak");
     folder.addFile("exe");
     folder.addFile(".cache.exe");
+    folder.addFile("MAJUSCULES.EXE");
     QDir().mkpath(folder.modules() + "/dossier.exe");
+    // Links count for what they lead to: a module, a folder, or nothing.
+    ASSERT_TRUE(QFile::link(folder.modules() + "/agenda.exe", folder.modules() + "/raccourci.exe"));
+    ASSERT_TRUE(QFile::link(folder.modules() + "/dossier.exe", folder.modules() + "/vers dossier.exe"));
+    ASSERT_TRUE(QFile::link(folder.modules() + "/disparu.exe", folder.modules() + "/cassé.exe"));
     ModuleCatalogue catalogue(folder.root());
     ASSERT_TRUE(catalogue.bindModulesFolder());
     ASSERT_TRUE(catalogue.BuildModuleList());
-    EXPECT_EQ(texts(catalogue),
-              QStringList({"agenda", "Compte courant", "dxcheck", "DxDiagRun", "Éditeur", "Outil v1.2", "zèbre"}));
+    EXPECT_EQ(texts(catalogue), QStringList({"agenda", "Compte courant", "dxcheck", "DxDiagRun", "Éditeur", "Outil v1.2",
+                                             "raccourci", "zèbre"}));
     EXPECT_EQ(catalogue.modulesFolder(), folder.modules());
 }
 
