@@ -162,36 +162,40 @@ struct RegionalRules
 // The rules a RegionalBatch of this thread holds, when one lives.
 thread_local const RegionalRules *batchRules = nullptr;
 
+RegionalRules rulesFor(const QLocale &locale)
+{
+    RegionalRules fresh;
+    fresh.locale = locale;
+    fresh.dateOrder = shortDateFieldOrder(locale);
+    fresh.decimalPoint = locale.decimalPoint();
+    fresh.groupSeparator = locale.groupSeparator();
+    fresh.negativeSign = locale.negativeSign();
+    fresh.positiveSign = locale.positiveSign();
+    fresh.longTimeFormat = timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+    fresh.shortDateLayout = plainLayout(locale.dateFormat(QLocale::ShortFormat), false);
+    fresh.longTimeLayout = plainLayout(fresh.longTimeFormat, true);
+    fresh.asciiDigits = locale.zeroDigit() == QStringLiteral("0");
+    if (fresh.decimalPoint.size() == 1) {
+        const QChar c = fresh.decimalPoint.at(0);
+        const auto startsWithPointOrDigit = [c](const QString &s) {
+            return !s.isEmpty() && (s.at(0) == c || isAsciiDigit(s.at(0)));
+        };
+        if (!isAsciiDigit(c) && c != u'+' && c != u'-' && c != u'e' && c != u'E' &&
+            !startsWithPointOrDigit(fresh.groupSeparator) && !startsWithPointOrDigit(fresh.negativeSign) &&
+            !startsWithPointOrDigit(fresh.positiveSign))
+            fresh.plainDecimalPoint = c.unicode();
+    }
+    return fresh;
+}
+
 const RegionalRules &currentRules()
 {
     if (batchRules)
         return *batchRules;
     thread_local std::optional<RegionalRules> rules;
     const QLocale locale;
-    if (!rules || !(rules->locale == locale)) {
-        RegionalRules fresh;
-        fresh.locale = locale;
-        fresh.dateOrder = shortDateFieldOrder(locale);
-        fresh.decimalPoint = locale.decimalPoint();
-        fresh.groupSeparator = locale.groupSeparator();
-        fresh.negativeSign = locale.negativeSign();
-        fresh.positiveSign = locale.positiveSign();
-        fresh.longTimeFormat = timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
-        fresh.shortDateLayout = plainLayout(locale.dateFormat(QLocale::ShortFormat), false);
-        fresh.longTimeLayout = plainLayout(fresh.longTimeFormat, true);
-        fresh.asciiDigits = locale.zeroDigit() == QStringLiteral("0");
-        if (fresh.decimalPoint.size() == 1) {
-            const QChar c = fresh.decimalPoint.at(0);
-            const auto startsWithPointOrDigit = [c](const QString &s) {
-                return !s.isEmpty() && (s.at(0) == c || isAsciiDigit(s.at(0)));
-            };
-            if (!isAsciiDigit(c) && c != u'+' && c != u'-' && c != u'e' && c != u'E' &&
-                !startsWithPointOrDigit(fresh.groupSeparator) &&
-                !startsWithPointOrDigit(fresh.negativeSign) && !startsWithPointOrDigit(fresh.positiveSign))
-                fresh.plainDecimalPoint = c.unicode();
-        }
-        rules = std::move(fresh);
-    }
+    if (!rules || !(rules->locale == locale))
+        rules = rulesFor(locale);
     return *rules;
 }
 
@@ -201,6 +205,18 @@ RegionalBatch::RegionalBatch() : m_outer(batchRules)
 {
     batchRules = nullptr; // the rules of the default locale as it is now, not as an outer batch saw it
     batchRules = &currentRules();
+}
+
+RegionalBatch::RegionalBatch(const QLocale &locale) : m_outer(batchRules)
+{
+    if (locale == QLocale()) {
+        batchRules = nullptr;
+        batchRules = &currentRules();
+        return;
+    }
+    auto own = std::make_shared<const RegionalRules>(rulesFor(locale));
+    batchRules = own.get();
+    m_own = std::move(own);
 }
 
 RegionalBatch::~RegionalBatch()

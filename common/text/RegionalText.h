@@ -21,6 +21,7 @@
 #include <QString>
 #include <QTime>
 
+#include <memory>
 #include <optional>
 
 namespace velmora {
@@ -68,12 +69,15 @@ class RegionalBatch
 {
 public:
     RegionalBatch();
+    // The same with the rules of the given locale, whatever the default is now.
+    explicit RegionalBatch(const QLocale &locale);
     ~RegionalBatch();
     RegionalBatch(const RegionalBatch &) = delete;
     RegionalBatch &operator=(const RegionalBatch &) = delete;
 
 private:
-    const void *m_outer; // the batch this one is nested in, restored at its end
+    const void *m_outer;              // the batch this one is nested in, restored at its end
+    std::shared_ptr<const void> m_own; // the rules of a locale other than the default
 };
 
 namespace detail {

@@ -52,6 +52,7 @@ void AccountBook::clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_pendingBalances.clear();
     m_ordered = true;
     dropValues();
     endResetModel();
@@ -61,6 +62,7 @@ void AccountBook::replaceRows(std::vector<OperationRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_pendingBalances.clear();
     m_ordered = m_rows.size() < 2;
     dropValues();
     endResetModel();
@@ -109,29 +111,82 @@ std::optional<double> nextBalance(double previous, double amount, QString &text)
     return parseNumber(text);
 }
 
+// nextBalance for a row whose text may wait: a balance that is written exactly is kept as its
+// value in pending (the text stays empty); another is written now, as it is read back.
+std::optional<double> nextPendingBalance(double previous, double amount, QString &text, double &pending)
+{
+    const double balance = roundHalfEven2(previous + amount);
+    if (!std::isfinite(balance))
+        return std::nullopt;
+    if (std::fabs(balance) < ExactlyWrittenBelow) {
+        pending = balance;
+        return balance;
+    }
+    return nextBalance(previous, amount, text);
+}
+
 } // namespace
+
+void AccountBook::writeBalance(std::size_t index) const
+{
+    const double value = m_pendingBalances[index];
+    if (std::isnan(value))
+        return;
+    if (!(m_pendingLocale == QLocale())) {
+        writeBalances(); // the texts of another locale than today's default, all in one batch
+        return;
+    }
+    // The rows are the book's own; only a text that stood for its value is filled in.
+    QString &text = const_cast<QString &>(m_rows[index].balance);
+    text.resize(0);
+    appendNumberText(text, value);
+    m_pendingBalances[index] = std::nan("");
+}
+
+void AccountBook::writeBalances() const
+{
+    if (m_pendingBalances.empty())
+        return;
+    const RegionalBatch batch(m_pendingLocale);
+    for (std::size_t i = 0; i < m_pendingBalances.size(); ++i) {
+        const double value = m_pendingBalances[i];
+        if (std::isnan(value))
+            continue;
+        QString &text = const_cast<QString &>(m_rows[i].balance);
+        text.resize(0);
+        appendNumberText(text, value);
+    }
+    m_pendingBalances.clear();
+}
 
 void AccountBook::reorder(const std::vector<std::size_t> &order)
 {
+    writeBalances();
     bool moved = false;
     for (std::size_t i = 0; i < order.size() && !moved; ++i)
         moved = order[i] != i;
     if (!moved)
         return;
     beginResetModel();
-    std::vector<OperationRow> sorted;
-    sorted.reserve(m_rows.size());
-    // The rows are taken in an order unrelated to where they lie: each is asked for a few rows
-    // ahead, so that memory fetches overlap instead of following one another.
-    constexpr std::size_t Ahead = 16;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + Ahead < order.size())
-            __builtin_prefetch(&m_rows[order[i + Ahead]]);
-        sorted.push_back(std::move(m_rows[order[i]]));
+    // In place, cycle by cycle: row j takes the row that stood at order[j]. The rows are taken in an
+    // order unrelated to where they lie: the next row of a cycle is asked for while this one moves,
+    // so that memory fetches overlap a little instead of following one another.
+    std::vector<bool> placed(m_rows.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == start)
+            continue;
+        OperationRow first = std::move(m_rows[start]);
+        std::size_t j = start;
+        while (order[j] != start) {
+            const std::size_t from = order[j];
+            __builtin_prefetch(&m_rows[order[from]]);
+            m_rows[j] = std::move(m_rows[from]);
+            placed[j] = true;
+            j = from;
+        }
+        m_rows[j] = std::move(first);
+        placed[j] = true;
     }
-    for (std::size_t i = order.size(); i < m_rows.size(); ++i)
-        sorted.push_back(std::move(m_rows[i]));
-    m_rows = std::move(sorted);
     dropValues();
     endResetModel();
 }
@@ -176,6 +231,7 @@ const std::vector<double> &AccountBook::amounts() const
 
 bool AccountBook::sortByDate()
 {
+    writeBalances();
     const RegionalBatch batch;
     std::vector<qint64> days;
     days.reserve(m_rows.size());
@@ -196,6 +252,7 @@ bool AccountBook::sortByDate()
 
 bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
 {
+    writeBalances();
     const RegionalBatch batch;
     const std::size_t n = m_rows.size();
     const bool stored = storedBalances.size() == n;
@@ -243,8 +300,9 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
     const std::vector<double> &rowAmounts = m_amounts;
     bool complete = balanced == n;
     double previous = 0;
+    std::vector<double> pending(n, std::nan(""));
     for (std::size_t r = 0; r < balanced; ++r) {
-        const std::optional<double> next = nextBalance(previous, rowAmounts[r], m_rows[r].balance);
+        const std::optional<double> next = nextPendingBalance(previous, rowAmounts[r], m_rows[r].balance, pending[r]);
         if (!next) {
             // A balance beyond the double range: the rows after it keep their stored balances, and
             // so does this row when its sum itself overflowed (its text was never written).
@@ -256,6 +314,8 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
         }
         previous = *next;
     }
+    m_pendingBalances = std::move(pending);
+    m_pendingLocale = QLocale();
     if (balanced > 0)
         emit dataChanged(index(0, BalanceColumn), index(int(balanced) - 1, BalanceColumn), {Qt::DisplayRole});
     return complete;
@@ -263,6 +323,7 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
 
 bool AccountBook::recomputeBalances(int from)
 {
+    writeBalances();
     const RegionalBatch batch;
     if (from < 0)
         from = 0;
@@ -323,6 +384,7 @@ int AccountBook::insertionPosition(const QString &date) const
 
 int AccountBook::insertOperation(const QString &date, const QString &description, const QString &operation)
 {
+    writeBalances();
     const int position = insertionPosition(date);
     const bool kept = valuesKept();
     beginInsertRows({}, position, position);
@@ -341,6 +403,7 @@ int AccountBook::insertOperation(const QString &date, const QString &description
 std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &rows,
                                                const std::vector<qint64> &days)
 {
+    writeBalances();
     const RegionalBatch batch;
     std::vector<int> positions;
     if (rows.empty())
@@ -410,6 +473,7 @@ void AccountBook::deleteOperation(int index)
 {
     if (index < 0 || index >= count())
         return;
+    writeBalances();
     const bool kept = valuesKept();
     beginRemoveRows({}, index, index);
     m_rows.erase(m_rows.begin() + index);

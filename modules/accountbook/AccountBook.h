@@ -52,8 +52,17 @@ public:
     explicit AccountBook(QObject *parent = nullptr);
 
     [[nodiscard]] int count() const { return int(m_rows.size()); }
-    [[nodiscard]] const OperationRow &row(int index) const { return m_rows[std::size_t(index)]; }
-    [[nodiscard]] const std::vector<OperationRow> &rows() const { return m_rows; }
+    [[nodiscard]] const OperationRow &row(int index) const
+    {
+        if (!m_pendingBalances.empty())
+            writeBalance(std::size_t(index));
+        return m_rows[std::size_t(index)];
+    }
+    [[nodiscard]] const std::vector<OperationRow> &rows() const
+    {
+        writeBalances();
+        return m_rows;
+    }
 
     void clear();
     // Replaces every row as it is (the rows of a file being read); no sort, no balance.
@@ -107,7 +116,16 @@ private:
     [[nodiscard]] bool valuesKept() const { return m_valuesKept && m_valuesLocale == QLocale(); }
     void keepValues(std::vector<qint64> days, std::vector<double> amounts);
 
+    // The balances of a book just read are written as text when a row is first asked for (most of
+    // a long book is never shown): until then each is kept as its value, in the locale it was
+    // computed under. NaN where the row's text is already written; empty when none is pending.
+    // Every change of the rows writes them all first.
+    void writeBalance(std::size_t index) const;
+    void writeBalances() const;
+
     std::vector<OperationRow> m_rows;
+    mutable std::vector<double> m_pendingBalances;
+    QLocale m_pendingLocale;
     mutable std::vector<qint64> m_days;
     mutable std::vector<double> m_amounts;
     mutable bool m_valuesKept = false;

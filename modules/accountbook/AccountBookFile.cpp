@@ -54,6 +54,31 @@ QByteArray encodeReplacing(const QString &text)
     return out;
 }
 
+// The row of three texts held in one buffer, each followed by its own terminating zero: one
+// allocation per row instead of three. Each text is a string of its own to every user of the row;
+// the first change of one copies it out (the buffer is shared), as for any shared string.
+OperationRow rowSharingOneBuffer(QStringView date, QStringView description, QStringView operation)
+{
+    QString buffer(date.size() + description.size() + operation.size() + 2, Qt::Uninitialized);
+    QChar *out = buffer.data();
+    qsizetype offsets[3];
+    qsizetype at = 0;
+    int k = 0;
+    for (const QStringView text : {date, description, operation}) {
+        offsets[k++] = at;
+        std::copy(text.begin(), text.end(), out + at);
+        at += text.size();
+        if (k < 3)
+            out[at++] = QChar(u'\0');
+    }
+    QString::DataPointer &whole = buffer.data_ptr();
+    const auto part = [&](int index, qsizetype size) {
+        whole.d_ptr()->ref();
+        return QString(QString::DataPointer(whole.d_ptr(), whole.data() + offsets[index], size));
+    };
+    return OperationRow{part(0, date.size()), part(1, description.size()), part(2, operation.size()), {}};
+}
+
 void appendQuoted(QString &out, const QString &text)
 {
     out += u'"';
@@ -148,19 +173,28 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
     const std::size_t expected = std::size_t(std::clamp<qint32>(*count, 0, qint32(size / 12 + 1)));
     rows.reserve(expected);
     storedBalances.reserve(expected);
-    QStringView balance;
+    QStringView date, description, operation, balance;
+    QString unescaped;
     for (qint32 k = 0; k < *count; ++k) {
-        if (!reader.next(field))
+        if (!reader.next(date))
             return damaged();
-        rows.push_back(OperationRow{field, {}, {}, {}});
-        OperationRow &row = rows.back();
-        if (!reader.next(field))
+        if (!reader.next(description)) {
+            rows.push_back(OperationRow{date.toString(), {}, {}, {}});
             return damaged();
-        if (field.contains(QuotationMarkEscape.front())) // most descriptions hold no escape at all
-            field.replace(QuotationMarkEscape, QStringLiteral("\""));
-        row.description = field;
-        if (!reader.next(row.operation) || !reader.next(balance))
+        }
+        if (description.contains(QuotationMarkEscape.front())) { // most descriptions hold no escape at all
+            unescaped = description.toString().replace(QuotationMarkEscape, QStringLiteral("\""));
+            description = unescaped;
+        }
+        if (!reader.next(operation)) {
+            rows.push_back(OperationRow{date.toString(), description.toString(), {}, {}});
             return damaged();
+        }
+        if (!reader.next(balance)) {
+            rows.push_back(OperationRow{date.toString(), description.toString(), operation.toString(), {}});
+            return damaged();
+        }
+        rows.push_back(rowSharingOneBuffer(date, description, operation));
         storedBalances.push_back(balance);
     }
     book.replaceRows(std::move(rows));
