@@ -73,6 +73,56 @@ TEST(AccountBookFileTest, TextsRoundTrip)
     }
 }
 
+TEST(AccountBookFileTest, RowsReadBehaveAsTextsOfTheirOwn)
+{
+    AccountBook written;
+    written.insertOperation("05/01/2005", "Loyer \"janvier\"", "- 450,5");
+    written.insertOperation("03/01/2005", "", "+ 1500,25");
+    written.insertOperation("10/01/2005", "Aucune", "- 20,25");
+    const QString path = freshFolder("own-texts") + "/livre.ccp";
+    ASSERT_TRUE(writeAccountBook(path, written));
+
+    const QLocale french;
+    AccountBook read;
+    ASSERT_EQ(readAccountBook(path, read), ReadOutcome::Read);
+    {
+        // The balances were computed under French settings: so they are written, whenever they
+        // are first shown.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(read.data(read.index(1, AccountBook::BalanceColumn), Qt::DisplayRole).toString(), "1049,75");
+        EXPECT_EQ(read.rows(), written.rows());
+        QLocale::setDefault(french);
+    }
+    for (int r = 0; r < read.count(); ++r) {
+        SCOPED_TRACE(r);
+        OperationRow row = read.row(r);
+        const OperationRow before = row;
+        for (const QString *text : {&row.date, &row.description, &row.operation, &row.balance})
+            EXPECT_EQ(text->utf16()[text->size()], 0) << "each text ends where it should";
+        row.date += "!";
+        row.description.prepend("[");
+        row.operation.append(QStringLiteral(" et encore"));
+        EXPECT_EQ(read.row(r), before) << "the book's own row is left as it was";
+        EXPECT_EQ(row.date, before.date + "!");
+        EXPECT_EQ(row.description, "[" + before.description);
+        EXPECT_EQ(row.operation, before.operation + " et encore");
+    }
+    // A row whose other texts are gone still grows in place without harm.
+    QString alone = read.row(2).description;
+    const QString operation = read.row(2).operation;
+    QString solo = read.row(1).description;
+    read.clear();
+    solo += "abc"; // the only holder of its row's buffer
+    EXPECT_EQ(solo, "Loyer \"janvier\"abc");
+    EXPECT_EQ(solo.utf16()[solo.size()], 0);
+    alone += "abc";
+    EXPECT_EQ(alone, "Aucuneabc");
+    EXPECT_EQ(alone.utf16()[alone.size()], 0);
+    EXPECT_EQ(operation, "- 20,25") << "a text still shared is not written over";
+    alone += QString(200, u'x');
+    EXPECT_EQ(alone, "Aucuneabc" + QString(200, u'x'));
+}
+
 TEST(AccountBookFileTest, EmptyBookIsTwoLines)
 {
     AccountBook empty;
