@@ -122,6 +122,7 @@ std::optional<double> nextPendingBalance(double previous, double amount, QString
         pending = balance;
         return balance;
     }
+    pending = std::nan(""); // the text is written now and stands
     return nextBalance(previous, amount, text);
 }
 
@@ -129,6 +130,7 @@ std::optional<double> nextPendingBalance(double previous, double amount, QString
 
 void AccountBook::writeBalance(std::size_t index) const
 {
+    Q_ASSERT(m_pendingBalances.size() == m_rows.size());
     const double value = m_pendingBalances[index];
     if (std::isnan(value))
         return;
@@ -147,6 +149,7 @@ void AccountBook::writeBalances() const
 {
     if (m_pendingBalances.empty())
         return;
+    Q_ASSERT(m_pendingBalances.size() == m_rows.size());
     const RegionalBatch batch(m_pendingLocale);
     for (std::size_t i = 0; i < m_pendingBalances.size(); ++i) {
         const double value = m_pendingBalances[i];
@@ -157,6 +160,17 @@ void AccountBook::writeBalances() const
         appendNumberText(text, value);
     }
     m_pendingBalances.clear();
+}
+
+void AccountBook::preparePending()
+{
+    // Values computed under other settings than today's are written in theirs first: the values
+    // waiting are always of one locale.
+    if (!m_pendingBalances.empty() && !(m_pendingLocale == QLocale()))
+        writeBalances();
+    if (m_pendingBalances.empty())
+        m_pendingBalances.assign(m_rows.size(), std::nan(""));
+    m_pendingLocale = QLocale();
 }
 
 void AccountBook::reorder(const std::vector<std::size_t> &order)
@@ -323,15 +337,17 @@ bool AccountBook::sortAndBalance(const std::vector<QStringView> &storedBalances)
 
 bool AccountBook::recomputeBalances(int from)
 {
-    writeBalances();
     const RegionalBatch batch;
     if (from < 0)
         from = 0;
     if (from >= count())
         return true;
+    preparePending();
     double previous = 0;
     if (from > 0) {
-        const std::optional<double> before = parseNumber(m_rows[std::size_t(from - 1)].balance);
+        const double waiting = m_pendingBalances[std::size_t(from - 1)];
+        const std::optional<double> before =
+            std::isnan(waiting) ? parseNumber(m_rows[std::size_t(from - 1)].balance) : waiting;
         if (!before)
             return false;
         previous = *before;
@@ -346,7 +362,8 @@ bool AccountBook::recomputeBalances(int from)
             converted = false;
             break;
         }
-        const std::optional<double> next = nextBalance(previous, amount, row.balance);
+        const std::optional<double> next =
+            nextPendingBalance(previous, amount, row.balance, m_pendingBalances[std::size_t(r)]);
         last = r;
         if (!next) {
             converted = false;
@@ -384,11 +401,12 @@ int AccountBook::insertionPosition(const QString &date) const
 
 int AccountBook::insertOperation(const QString &date, const QString &description, const QString &operation)
 {
-    writeBalances();
     const int position = insertionPosition(date);
     const bool kept = valuesKept();
     beginInsertRows({}, position, position);
     m_rows.insert(m_rows.begin() + position, OperationRow{date, description, operation, QString()});
+    if (!m_pendingBalances.empty())
+        m_pendingBalances.insert(m_pendingBalances.begin() + position, std::nan(""));
     if (kept) {
         m_days.insert(m_days.begin() + position, dayOf(date).value_or(Unconverted));
         m_amounts.insert(m_amounts.begin() + position, signedAmount(operation).value_or(std::nan("")));
@@ -403,7 +421,6 @@ int AccountBook::insertOperation(const QString &date, const QString &description
 std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &rows,
                                                const std::vector<qint64> &days)
 {
-    writeBalances();
     const RegionalBatch batch;
     std::vector<int> positions;
     if (rows.empty())
@@ -438,15 +455,21 @@ std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &
     std::vector<OperationRow> merged;
     std::vector<qint64> mergedDays;
     std::vector<double> mergedAmounts;
+    std::vector<double> mergedPending;
+    const bool pending = !m_pendingBalances.empty();
     merged.reserve(total);
     mergedDays.reserve(total);
     mergedAmounts.reserve(total);
+    if (pending)
+        mergedPending.reserve(total);
     positions.assign(rows.size(), 0);
     std::size_t old = 0;
     int first = -1;
     const auto takeOld = [&] {
         mergedDays.push_back(oldDays[old]);
         mergedAmounts.push_back(oldAmounts[old]);
+        if (pending)
+            mergedPending.push_back(m_pendingBalances[old]);
         merged.push_back(std::move(m_rows[old++]));
     };
     for (const std::size_t k : order) {
@@ -457,12 +480,16 @@ std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &
         positions[k] = int(merged.size());
         mergedDays.push_back(days.size() == rows.size() ? days[k] : dayOf(rows[k].date).value_or(Unconverted));
         mergedAmounts.push_back(signedAmount(rows[k].operation).value_or(std::nan("")));
+        if (pending)
+            mergedPending.push_back(std::nan(""));
         merged.push_back(OperationRow{rows[k].date, rows[k].description, rows[k].operation, QString()});
     }
     while (old < m_rows.size())
         takeOld();
     beginResetModel();
     m_rows = std::move(merged);
+    if (pending)
+        m_pendingBalances = std::move(mergedPending);
     keepValues(std::move(mergedDays), std::move(mergedAmounts));
     endResetModel();
     (void)recomputeBalances(first); // a damaged row further down stops the balances there
@@ -473,10 +500,11 @@ void AccountBook::deleteOperation(int index)
 {
     if (index < 0 || index >= count())
         return;
-    writeBalances();
     const bool kept = valuesKept();
     beginRemoveRows({}, index, index);
     m_rows.erase(m_rows.begin() + index);
+    if (!m_pendingBalances.empty())
+        m_pendingBalances.erase(m_pendingBalances.begin() + index);
     if (kept) {
         m_days.erase(m_days.begin() + index);
         m_amounts.erase(m_amounts.begin() + index);

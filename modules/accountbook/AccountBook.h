@@ -63,6 +63,8 @@ public:
         writeBalances();
         return m_rows;
     }
+    // A row's description alone, for the lookups that need no balance.
+    [[nodiscard]] const QString &description(int index) const { return m_rows[std::size_t(index)].description; }
 
     void clear();
     // Replaces every row as it is (the rows of a file being read); no sort, no balance.
@@ -116,12 +118,14 @@ private:
     [[nodiscard]] bool valuesKept() const { return m_valuesKept && m_valuesLocale == QLocale(); }
     void keepValues(std::vector<qint64> days, std::vector<double> amounts);
 
-    // The balances of a book just read are written as text when a row is first asked for (most of
-    // a long book is never shown): until then each is kept as its value, in the locale it was
-    // computed under. NaN where the row's text is already written; empty when none is pending.
-    // Every change of the rows writes them all first.
+    // Balances are written as text when a row is first asked for (most of a long book is never
+    // shown): until then each is kept as its value, all in the locale they were computed under.
+    // NaN where the row's text stands; empty when none waits. Inserts and deletes keep them in
+    // step with the rows; a reorder writes them first.
     void writeBalance(std::size_t index) const;
     void writeBalances() const;
+    // Ready to take values computed now: one slot per row, any values of other settings written.
+    void preparePending();
 
     std::vector<OperationRow> m_rows;
     mutable std::vector<double> m_pendingBalances;

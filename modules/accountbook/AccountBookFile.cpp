@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -54,29 +55,42 @@ QByteArray encodeReplacing(const QString &text)
     return out;
 }
 
-// The row of three texts held in one buffer, each followed by its own terminating zero: one
-// allocation per row instead of three. Each text is a string of its own to every user of the row;
-// the first change of one copies it out (the buffer is shared), as for any shared string.
-OperationRow rowSharingOneBuffer(QStringView date, QStringView description, QStringView operation)
+// Rows read but not yet made: their date, description and operation as views into the file's text
+// (or into `unescaped` for a description that held escapes).
+struct RowTexts
 {
-    QString buffer(date.size() + description.size() + operation.size() + 2, Qt::Uninitialized);
-    QChar *out = buffer.data();
-    qsizetype offsets[3];
-    qsizetype at = 0;
-    int k = 0;
-    for (const QStringView text : {date, description, operation}) {
-        offsets[k++] = at;
-        std::copy(text.begin(), text.end(), out + at);
-        at += text.size();
-        if (k < 3)
-            out[at++] = QChar(u'\0');
-    }
+    std::array<QStringView, 3> texts;
+};
+
+// The rows of a block made at once, their texts in one buffer, each text followed by its own
+// terminating zero: one allocation per block of rows instead of three per row. Each text is a string
+// of its own to every user of the row; the first change of one copies it out (the buffer is shared),
+// as for any shared string, and the buffer goes when the last of its texts goes.
+void appendRowsSharingOneBuffer(std::vector<OperationRow> &rows, const std::vector<RowTexts> &block)
+{
+    qsizetype size = 0;
+    for (const RowTexts &row : block)
+        for (const QStringView text : row.texts)
+            size += text.size() + 1;
+    if (size == 0)
+        return;
+    QString buffer(size - 1, Qt::Uninitialized); // the last zero is the buffer's own
     QString::DataPointer &whole = buffer.data_ptr();
-    const auto part = [&](int index, qsizetype size) {
-        whole.d_ptr()->ref();
-        return QString(QString::DataPointer(whole.d_ptr(), whole.data() + offsets[index], size));
-    };
-    return OperationRow{part(0, date.size()), part(1, description.size()), part(2, operation.size()), {}};
+    char16_t *out = whole.data();
+    qsizetype at = 0;
+    for (const RowTexts &row : block) {
+        std::array<QString, 3> made;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const QStringView text = row.texts[k];
+            std::copy(text.utf16(), text.utf16() + text.size(), out + at);
+            whole.d_ptr()->ref();
+            made[k] = QString(QString::DataPointer(whole.d_ptr(), out + at, text.size()));
+            at += text.size();
+            if (at < size - 1)
+                out[at++] = u'\0';
+        }
+        rows.push_back(OperationRow{std::move(made[0]), std::move(made[1]), std::move(made[2]), {}});
+    }
 }
 
 void appendQuoted(QString &out, const QString &text)
@@ -173,30 +187,38 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
     const std::size_t expected = std::size_t(std::clamp<qint32>(*count, 0, qint32(size / 12 + 1)));
     rows.reserve(expected);
     storedBalances.reserve(expected);
+    // The rows are made by blocks, so that a block's texts share one allocation.
+    constexpr std::size_t BlockRows = 64;
+    std::vector<RowTexts> block;
+    block.reserve(BlockRows);
+    std::vector<QString> unescaped; // the descriptions of the block that held escapes
+    const auto makeBlock = [&] {
+        appendRowsSharingOneBuffer(rows, block);
+        block.clear();
+        unescaped.clear();
+    };
     QStringView date, description, operation, balance;
-    QString unescaped;
     for (qint32 k = 0; k < *count; ++k) {
-        if (!reader.next(date))
-            return damaged();
-        if (!reader.next(description)) {
-            rows.push_back(OperationRow{date.toString(), {}, {}, {}});
-            return damaged();
+        bool read = reader.next(date) && reader.next(description);
+        if (read && description.contains(QuotationMarkEscape.front())) { // most hold no escape at all
+            unescaped.push_back(description.toString().replace(QuotationMarkEscape, QStringLiteral("\"")));
+            description = unescaped.back();
         }
-        if (description.contains(QuotationMarkEscape.front())) { // most descriptions hold no escape at all
-            unescaped = description.toString().replace(QuotationMarkEscape, QStringLiteral("\""));
-            description = unescaped;
-        }
-        if (!reader.next(operation)) {
-            rows.push_back(OperationRow{date.toString(), description.toString(), {}, {}});
-            return damaged();
-        }
-        if (!reader.next(balance)) {
-            rows.push_back(OperationRow{date.toString(), description.toString(), operation.toString(), {}});
+        read = read && reader.next(operation) && reader.next(balance);
+        if (!read) {
+            // The rows before it are kept, and as much of this one as was read.
+            makeBlock();
+            if (!date.isNull())
+                rows.push_back(OperationRow{date.toString(), description.toString(), operation.toString(), {}});
             return damaged();
         }
-        rows.push_back(rowSharingOneBuffer(date, description, operation));
+        block.push_back({{date, description, operation}});
         storedBalances.push_back(balance);
+        if (block.size() == BlockRows)
+            makeBlock();
+        date = description = operation = QStringView();
     }
+    makeBlock();
     book.replaceRows(std::move(rows));
     if (!book.sortAndBalance(storedBalances))
         return ReadOutcome::Damaged;

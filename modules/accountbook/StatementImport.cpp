@@ -76,8 +76,7 @@ std::vector<bool> operationsInBook(const AccountBook &book, const std::vector<St
     std::sort(wanted.begin(), wanted.end());
     const std::vector<qint64> &days = book.days();
     const std::vector<double> &amounts = book.amounts();
-    for (std::size_t r = 0; r < book.rows().size(); ++r) {
-        const OperationRow &row = book.rows()[r];
+    for (std::size_t r = 0; r < std::size_t(book.count()); ++r) {
         const double amount = amounts[r];
         if (days[r] == AccountBook::Unconverted || !std::isfinite(amount) || std::fabs(amount) > 1e15)
             continue;
@@ -89,7 +88,7 @@ std::vector<bool> operationsInBook(const AccountBook &book, const std::vector<St
             if (found[i])
                 continue;
             const QString &text = operations[i].text;
-            if (sameText(text.isEmpty() ? QStringLiteral("Aucune") : text, row.description)) {
+            if (sameText(text.isEmpty() ? QStringLiteral("Aucune") : text, book.description(int(r)))) {
                 found[i] = true;
                 break;
             }

@@ -4,6 +4,7 @@
 #include "BookFixtures.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -107,20 +108,110 @@ TEST(AccountBookFileTest, RowsReadBehaveAsTextsOfTheirOwn)
         EXPECT_EQ(row.description, "[" + before.description);
         EXPECT_EQ(row.operation, before.operation + " et encore");
     }
-    // A row whose other texts are gone still grows in place without harm.
-    QString alone = read.row(2).description;
-    const QString operation = read.row(2).operation;
+    // A text whose neighbours are gone still grows in place without harm; one whose neighbours
+    // live is copied out first.
     QString solo = read.row(1).description;
     read.clear();
-    solo += "abc"; // the only holder of its row's buffer
+    solo += "abc";
     EXPECT_EQ(solo, "Loyer \"janvier\"abc");
     EXPECT_EQ(solo.utf16()[solo.size()], 0);
+    ASSERT_EQ(readAccountBook(path, read), ReadOutcome::Read);
+    QString alone = read.row(1).description;
+    const QString date = read.row(2).date;
+    const QString operation = read.row(1).operation;
+    read.clear();
     alone += "abc";
-    EXPECT_EQ(alone, "Aucuneabc");
+    EXPECT_EQ(alone, "Loyer \"janvier\"abc");
     EXPECT_EQ(alone.utf16()[alone.size()], 0);
-    EXPECT_EQ(operation, "- 20,25") << "a text still shared is not written over";
+    EXPECT_EQ(operation, "- 450,5") << "a text still shared is not written over";
+    EXPECT_EQ(date, "10/01/2005");
     alone += QString(200, u'x');
-    EXPECT_EQ(alone, "Aucuneabc" + QString(200, u'x'));
+    EXPECT_EQ(alone, "Loyer \"janvier\"abc" + QString(200, u'x'));
+}
+
+TEST(AccountBookFileTest, LongBooksReadBackWholeAndCutOnesKeepTheirFirstRows)
+{
+    const QString folder = freshFolder("long-books");
+    for (const int rows : {63, 64, 65, 130}) {
+        SCOPED_TRACE(rows);
+        std::vector<OperationRow> entered;
+        for (int r = 0; r < rows; ++r)
+            entered.push_back(enteredRow(QStringLiteral("%1/02/2006").arg(1 + r % 28, 2, 10, QLatin1Char('0')),
+                                         r % 7 ? QStringLiteral("Achat n° %1 \"%2\"").arg(r).arg(QString(r % 5, u'é'))
+                                               : QString(),
+                                         r % 3 ? WithdrawalSign : DepositSign, r * 1.25));
+        AccountBook written;
+        written.insertOperations(entered);
+        const QString path = folder + QStringLiteral("/livre-%1.ccp").arg(rows);
+        ASSERT_TRUE(writeAccountBook(path, written));
+        AccountBook read;
+        ASSERT_EQ(readAccountBook(path, read), ReadOutcome::Read);
+        EXPECT_EQ(read.rows(), written.rows());
+
+        // Cut in the description of the last row: every row before it is kept, and its date.
+        QByteArray bytes = readBytes(path);
+        qsizetype lineStart = 0;
+        for (int line = 0; line < 2 + 4 * (rows - 1) + 1; ++line) // up to the last description
+            lineStart = bytes.indexOf("\r\n", lineStart) + 2;
+        bytes.truncate(lineStart + 3);
+        writeBytes(path, bytes);
+        ASSERT_EQ(readAccountBook(path, read), ReadOutcome::Damaged);
+        ASSERT_EQ(read.count(), rows);
+        for (int r = 0; r + 1 < rows; ++r)
+            ASSERT_EQ(read.row(r).description, written.rows()[std::size_t(r)].description) << r;
+        EXPECT_EQ(read.row(rows - 1).date, written.rows().back().date);
+    }
+}
+
+TEST(AccountBookFileTest, BalancesOfABookReadFollowItsRowsThroughChanges)
+{
+    // A damaged amount stops the balances: the rows after it keep the ones the file stores.
+    const QString path = freshFolder("balances-follow") + "/livre.ccp";
+    writeBytes(path, "\"Carnet de comptes Velmora\"\r\n5\r\n"
+                     "\"01/01/2005\"\r\n\"a\"\r\n\"+ 1\"\r\n\"0\"\r\n"
+                     "\"02/01/2005\"\r\n\"b\"\r\n\"+ 2\"\r\n\"0\"\r\n"
+                     "\"03/01/2005\"\r\n\"c\"\r\n\"- deux\"\r\n\"77\"\r\n"
+                     "\"04/01/2005\"\r\n\"d\"\r\n\"+ 4\"\r\n\"88\"\r\n"
+                     "\"05/01/2005\"\r\n\"e\"\r\n\"+ 5\"\r\n\"99\"\r\n");
+    const auto balances = [](const AccountBook &book) {
+        QStringList texts;
+        for (int r = 0; r < book.count(); ++r)
+            texts.append(book.data(book.index(r, AccountBook::BalanceColumn), Qt::DisplayRole).toString());
+        return texts;
+    };
+    // Each change made on the book as read, before any balance is shown.
+    struct Step
+    {
+        const char *name;
+        std::function<void(AccountBook &)> change;
+        QStringList expected;
+    } steps[] = {
+        {"read", [](AccountBook &) {}, {"1", "3", "77", "88", "99"}},
+        {"first row deleted", [](AccountBook &book) { book.deleteOperation(0); }, {"2", "77", "88", "99"}},
+        {"damaged row deleted", [](AccountBook &book) { book.deleteOperation(2); }, {"1", "3", "7", "12"}},
+        {"row inserted first", [](AccountBook &book) { book.insertOperation("01/01/2005", "f", "+ 10"); },
+         {"1", "11", "13", "77", "88", "99"}},
+        {"rows inserted on both sides of the damaged one",
+         [](AccountBook &book) {
+             book.insertOperations(
+                 {enteredRow("02/01/2005", "g", DepositSign, 100), enteredRow("06/01/2005", "h", DepositSign, 1)});
+         },
+         {"1", "3", "103", "77", "88", "99", ""}},
+        {"deleted, then inserted",
+         [](AccountBook &book) {
+             book.deleteOperation(1);
+             book.insertOperation("01/01/2005", "i", "- 5");
+         },
+         {"1", "-4", "77", "88", "99"}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        AccountBook book;
+        ASSERT_EQ(readAccountBook(path, book), ReadOutcome::Damaged);
+        step.change(book);
+        EXPECT_EQ(balances(book), step.expected);
+        EXPECT_EQ(accountBookBytes(book).count("\r\n"), 2 + 4 * qsizetype(step.expected.size()));
+    }
 }
 
 TEST(AccountBookFileTest, EmptyBookIsTwoLines)
