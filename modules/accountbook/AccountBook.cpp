@@ -419,7 +419,7 @@ int AccountBook::insertOperation(const QString &date, const QString &description
 }
 
 std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &rows,
-                                               const std::vector<qint64> &days)
+                                               const std::vector<qint64> &days, const std::vector<double> &newAmounts)
 {
     const RegionalBatch batch;
     std::vector<int> positions;
@@ -479,7 +479,9 @@ std::vector<int> AccountBook::insertOperations(const std::vector<OperationRow> &
             first = int(merged.size());
         positions[k] = int(merged.size());
         mergedDays.push_back(days.size() == rows.size() ? days[k] : dayOf(rows[k].date).value_or(Unconverted));
-        mergedAmounts.push_back(signedAmount(rows[k].operation).value_or(std::nan("")));
+        mergedAmounts.push_back(newAmounts.size() == rows.size()
+                                    ? newAmounts[k]
+                                    : signedAmount(rows[k].operation).value_or(std::nan("")));
         if (pending)
             mergedPending.push_back(std::nan(""));
         merged.push_back(OperationRow{rows[k].date, rows[k].description, rows[k].operation, QString()});

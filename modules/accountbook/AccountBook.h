@@ -87,9 +87,11 @@ public:
     // Inserts rows (date texts that convert) with exactly the result of insertOperation() called on
     // each in turn: each new row after every row of its date already there, new rows of one date in
     // the order given. Balances once from the first new row, in one model reset; returns the new
-    // rows' numbers, in the order given. days, when given, are the Julian days of the rows' dates
-    // (the caller's own, spared a second conversion).
-    std::vector<int> insertOperations(const std::vector<OperationRow> &rows, const std::vector<qint64> &days = {});
+    // rows' numbers, in the order given. days and amounts, when given, are the Julian days of the
+    // rows' dates and the signed amounts of their operation texts (the caller's own, spared a
+    // second conversion; they must be what the texts convert to).
+    std::vector<int> insertOperations(const std::vector<OperationRow> &rows, const std::vector<qint64> &days = {},
+                                      const std::vector<double> &amounts = {});
     // Removes a row and balances the rows that follow it.
     void deleteOperation(int index);
 

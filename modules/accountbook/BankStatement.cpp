@@ -230,14 +230,22 @@ QString decodeStatementText(const QByteArray &bytes)
 
 QString cleanStatementText(const QString &text)
 {
+    // Control characters (C0, DEL, C1) and the Unicode line and paragraph separators become blanks.
+    // Below U+00A0 the controls are known without the character tables.
+    const auto isBreak = [](QChar ch) {
+        const char16_t c = ch.unicode();
+        if (c < 0xA0)
+            return c < 0x20 || c >= 0x7F;
+        return ch.category() == QChar::Other_Control || c == 0x2028 || c == 0x2029;
+    };
     bool plain = true;
     for (QChar ch : text)
-        plain = plain && ch.category() != QChar::Other_Control && ch != QChar(0x2028) && ch != QChar(0x2029);
+        plain = plain && !isBreak(ch);
     if (plain)
         return text.trimmed();
     QString clean = text;
     for (QChar &ch : clean)
-        if (ch.category() == QChar::Other_Control || ch == QChar(0x2028) || ch == QChar(0x2029))
+        if (isBreak(ch))
             ch = u' ';
     return clean.trimmed();
 }
@@ -303,7 +311,10 @@ std::optional<QList<QStringList>> splitCsv(const QString &text, QChar separator,
             qsizetype end = i + 1;
             while (end < n && text[end] != separator && text[end] != u'"' && text[end] != u'\r' && text[end] != u'\n')
                 ++end;
-            field.append(QStringView(text).mid(i, end - i));
+            if (field.isEmpty())
+                field = QString(text.constData() + i, end - i); // the usual field: one run, one allocation
+            else
+                field.append(QStringView(text).mid(i, end - i));
             i = end - 1;
         }
     }

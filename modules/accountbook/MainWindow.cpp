@@ -466,8 +466,10 @@ void MainWindow::importOperations(const std::vector<StatementOperation> &operati
         return;
     std::vector<OperationRow> rows;
     std::vector<qint64> days;
+    std::vector<double> amounts;
     rows.reserve(operations.size());
     days.reserve(operations.size());
+    amounts.reserve(operations.size());
     const RegionalBatch batch;
     // Statements list several operations a day: each date's text is made once.
     QHash<qint64, QString> dateTexts;
@@ -478,8 +480,9 @@ void MainWindow::importOperations(const std::vector<StatementOperation> &operati
             text = dateTexts.insert(day, shortDateText(operation.date));
         rows.push_back(statementRow(operation, *text));
         days.push_back(day);
+        amounts.push_back(statementRowAmount(operation, rows.back()));
     }
-    const std::vector<int> positions = m_book.insertOperations(rows, days);
+    const std::vector<int> positions = m_book.insertOperations(rows, days, amounts);
     operationEntered(*std::min_element(positions.begin(), positions.end()));
 }
 

@@ -16,6 +16,16 @@ OperationRow statementRow(const StatementOperation &operation, const QString &da
                       std::fabs(operation.amount));
 }
 
+double statementRowAmount(const StatementOperation &operation, const OperationRow &row)
+{
+    // The row's text holds the amount rounded as it is written; below 1E+12 it reads back exactly,
+    // with the sign of the row (a withdrawal of nothing is -0, as its text reads).
+    const double rounded = roundHalfEven2(std::fabs(operation.amount));
+    if (std::isfinite(rounded) && rounded < 1e12)
+        return operation.amount >= 0 ? rounded : -rounded;
+    return signedAmount(row.operation).value_or(std::nan(""));
+}
+
 OperationRow statementRow(const StatementOperation &operation)
 {
     return statementRow(operation, shortDateText(operation.date));

@@ -15,6 +15,8 @@ namespace velmora::accountbook {
 [[nodiscard]] OperationRow statementRow(const StatementOperation &operation);
 // The same with the date's regional text already made (shortDateText of the operation's date).
 [[nodiscard]] OperationRow statementRow(const StatementOperation &operation, const QString &dateText);
+// The signed amount the row's operation text converts to (signedAmount), without reading it.
+[[nodiscard]] double statementRowAmount(const StatementOperation &operation, const OperationRow &row);
 
 // For each operation, whether the book already holds it: a row of the same date, the same signed
 // amount (to the cent) and the same description once every blank is taken out and case is

@@ -366,6 +366,19 @@ TEST(StatementRows, AsTheDialogsBuildThem)
     EXPECT_EQ(charactersWindows1252Lacks(QStringLiteral("Łukasz Żuławski € 😀")),
               (QStringList{"Ł", "Ż", "ł", "😀"}));
     EXPECT_EQ(charactersWindows1252Lacks(QStringLiteral("Café € œ")), QStringList());
+
+    // The amount a row stands for, known without reading its text back: the same to the bit.
+    for (const double amount : {-12.345, 0.125, 0.0, -0.0, -0.004, 0.005, -0.015, 1e11 + 0.07, -999999999999.99,
+                                1e12, -3e13 + 0.5, 1e300, 1234.565}) {
+        SCOPED_TRACE(amount);
+        const StatementOperation operation{d(2005, 1, 15), "x", amount};
+        const OperationRow row = statementRow(operation);
+        const std::optional<double> read = signedAmount(row.operation);
+        ASSERT_TRUE(read);
+        const double known = statementRowAmount(operation, row);
+        EXPECT_EQ(known, *read) << row.operation.toStdString();
+        EXPECT_EQ(std::signbit(known), std::signbit(*read)) << row.operation.toStdString();
+    }
 }
 
 TEST(StatementRows, OperationsTheBookAlreadyHolds)
