@@ -206,10 +206,12 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
         }
         read = read && reader.next(operation) && reader.next(balance);
         if (!read) {
-            // The rows before it are kept, and as much of this one as was read.
+            // The rows before it are kept, and as much of this one as was read (taken before the
+            // block is made: its description may lie in `unescaped`).
+            OperationRow partial{date.toString(), description.toString(), operation.toString(), {}};
             makeBlock();
             if (!date.isNull())
-                rows.push_back(OperationRow{date.toString(), description.toString(), operation.toString(), {}});
+                rows.push_back(std::move(partial));
             return damaged();
         }
         block.push_back({{date, description, operation}});

@@ -115,6 +115,11 @@ TEST(AccountBookFileTest, RowsReadBehaveAsTextsOfTheirOwn)
     solo += "abc";
     EXPECT_EQ(solo, "Loyer \"janvier\"abc");
     EXPECT_EQ(solo.utf16()[solo.size()], 0);
+    solo += QString(300, u'y'); // past the buffer's end: moved to a larger one
+    EXPECT_EQ(solo, "Loyer \"janvier\"abc" + QString(300, u'y'));
+    solo.remove(0, 6);
+    solo.prepend("Bail ");
+    EXPECT_EQ(solo, "Bail \"janvier\"abc" + QString(300, u'y'));
     ASSERT_EQ(readAccountBook(path, read), ReadOutcome::Read);
     QString alone = read.row(1).description;
     const QString date = read.row(2).date;
@@ -161,6 +166,21 @@ TEST(AccountBookFileTest, LongBooksReadBackWholeAndCutOnesKeepTheirFirstRows)
             ASSERT_EQ(read.row(r).description, written.rows()[std::size_t(r)].description) << r;
         EXPECT_EQ(read.row(rows - 1).date, written.rows().back().date);
     }
+}
+
+TEST(AccountBookFileTest, ACutRowKeepsItsUnescapedDescription)
+{
+    const QString path = freshFolder("cut-escaped") + "/livre.ccp";
+    writeBytes(path, "\"Carnet de comptes Velmora\"\r\n2\r\n"
+                     "\"03/01/2005\"\r\n\"Salaire\"\r\n\"+ 1500\"\r\n\"1500\"\r\n"
+                     "\"05/01/2005\"\r\n\"Loyer %QUOTATION_MARK%janvier%QUOTATION_MARK%\"\r\n\"- 450,5");
+    AccountBook book;
+    ASSERT_EQ(readAccountBook(path, book), ReadOutcome::Damaged);
+    ASSERT_EQ(book.count(), 2);
+    EXPECT_EQ(book.row(0), (OperationRow{"03/01/2005", "Salaire", "+ 1500", "1500"}));
+    EXPECT_EQ(book.row(1).date, "05/01/2005");
+    EXPECT_EQ(book.row(1).description, "Loyer \"janvier\"");
+    EXPECT_TRUE(book.row(1).operation.isEmpty());
 }
 
 TEST(AccountBookFileTest, BalancesOfABookReadFollowItsRowsThroughChanges)
