@@ -87,9 +87,30 @@ PrintServerJob printServerJob(int id)
             job.state = ippGetInteger(a, 0);
         if (ipp_attribute_t *a = ippFindAttribute(response, "copies", IPP_TAG_INTEGER))
             job.copies = ippGetInteger(a, 0);
+        if (ipp_attribute_t *a = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+            for (int i = 0; i < ippGetCount(a); ++i)
+                job.reasons.append(QString::fromUtf8(ippGetString(a, i, nullptr)));
+        if (ipp_attribute_t *a = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
+            job.printerMessage = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
     }
     ippDelete(response);
     return job;
+}
+
+bool cancelPrintServerJob(int id)
+{
+    return cupsCancelJob2(CUPS_HTTP_DEFAULT, nullptr, id, 0) == IPP_STATUS_OK;
+}
+
+PrintServerError lastPrintServerStatus()
+{
+    PrintServerError error;
+    error.status = int(cupsLastError());
+    if (error.status > IPP_STATUS_OK_CONFLICTING) {
+        const char *message = cupsLastErrorString();
+        error.message = QString::fromUtf8(message ? message : "").trimmed();
+    }
+    return error;
 }
 
 QString lastPrintServerError()

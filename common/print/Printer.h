@@ -80,6 +80,10 @@ public:
     // Why the document was not printed, in words for the user; empty while nothing failed or when
     // the printer gave no reason.
     [[nodiscard]] const QString &failure() const { return m_failure; }
+    // What the user should know about a document that was sent but is not printed yet (it waits
+    // in the printer's queue, or the printer has not finished with it), in words for the user;
+    // empty when there is nothing to tell.
+    [[nodiscard]] const QString &notice() const { return m_notice; }
 
     // Sends the document to the printer; false when the printer refused it.
     [[nodiscard]] virtual bool endDocument() = 0;
@@ -94,6 +98,7 @@ protected:
     [[nodiscard]] virtual double lineHeightFor(double fontSize) const = 0;
     void discardPages();
     void setFailure(const QString &reason) { m_failure = reason; }
+    void setNotice(const QString &notice) { m_notice = notice; }
 
 private:
     double m_fontSize = 10;
@@ -102,6 +107,7 @@ private:
     int m_copies = 1;
     QString m_title;
     QString m_failure;
+    QString m_notice;
     QList<PrintedPage> m_pages{PrintedPage{}};
 };
 

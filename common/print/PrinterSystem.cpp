@@ -43,4 +43,16 @@ void reportPrintFailure(QWidget *owner, MessageBoxes &messages, const Printer &p
     messages.show(owner, request);
 }
 
+void reportPrintNotice(QWidget *owner, MessageBoxes &messages, const Printer &printer)
+{
+    if (printer.notice().isEmpty())
+        return;
+    MessageRequest request;
+    request.text = printer.notice();
+    request.caption = QStringLiteral("Imprimer");
+    request.icon = MessageIcon::Information;
+    request.buttons = MessageButtons::Ok;
+    messages.show(owner, request);
+}
+
 } // namespace velmora

@@ -47,5 +47,8 @@ inline constexpr int PrintDialogOptions = 0x100 | 0x8 | 0x4;
 // Tells the user that a document was not printed, with the printer's reason when it gave one
 // (caption "Imprimer", error icon, OK).
 void reportPrintFailure(QWidget *owner, MessageBoxes &messages, const Printer &printer);
+// Tells the user where a sent document stands when the printer has not printed it yet (caption
+// "Imprimer", information icon, OK); nothing when the printer has nothing to tell.
+void reportPrintNotice(QWidget *owner, MessageBoxes &messages, const Printer &printer);
 
 } // namespace velmora

@@ -1,11 +1,12 @@
 #include "QtPrinter.h"
 
-#include "PrintQueue.h"
+#include "PrintServerWords.h"
 #include "SuiteIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QEvent>
 #include <QPrintDialog>
@@ -19,9 +20,6 @@ namespace {
 constexpr double TwipsPerInch = 1440;
 constexpr double TwipsPerPoint = 20;
 constexpr double RuleWidth = 10; // twips
-constexpr int IppJobCanceled = 7;
-constexpr int IppJobAborted = 8;
-constexpr int IppJobCompleted = 9;
 
 QRectF printableInches(const QPrinter &printer)
 {
@@ -44,7 +42,10 @@ void takeQueuePaper(QPrinter &printer)
 
 } // namespace
 
-QtPrinter::QtPrinter(QPrinter &printer) : m_printer(printer) {}
+QtPrinter::QtPrinter(QPrinter &printer, PrintServer *server, PrintJobFollower::Bounds follow)
+    : m_printer(printer), m_server(server ? *server : m_desktopServer), m_follow(follow)
+{
+}
 
 QFont QtPrinter::fontFor(double points)
 {
@@ -83,12 +84,23 @@ QString quoted(const QString &name)
     return QStringLiteral("« ") + name + QStringLiteral(" »");
 }
 
-QString withServerWord(QString text, const QString &word)
+// A busy pointer while the print server is asked about the job.
+class BusyPointer
 {
-    if (!word.isEmpty())
-        text += QStringLiteral(" (") + word + u')';
-    return text;
-}
+public:
+    BusyPointer()
+    {
+        if (qGuiApp)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    ~BusyPointer()
+    {
+        if (qGuiApp)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
 
 } // namespace
 
@@ -103,6 +115,7 @@ bool QtPrinter::endDocument()
         return false;
     m_done = true;
     setFailure({});
+    setNotice({});
     const int copies = this->copies();
     const QString queue = m_printer.printerName();
     const bool server = toPrintServer();
@@ -111,26 +124,32 @@ bool QtPrinter::endDocument()
     if (server) {
         // Qt hands the document to the print server without a word on the outcome: the queue is
         // asked first, and the job looked for afterwards.
-        const PrintQueueState state = printQueueState(queue);
+        const PrintQueueState state = m_server.queueState(queue);
         if (!state.known) {
-            setFailure(QStringLiteral("L'imprimante %1 est introuvable : rien n'a été imprimé.").arg(quoted(queue)));
+            // Why: the server does not answer, or does not let this user ask (a queue it does not
+            // have says no more than the sentence).
+            const PrintServerError error = m_server.lastError();
+            setFailure(withServerWord(
+                QStringLiteral("L'imprimante %1 est introuvable : rien n'a été imprimé.").arg(quoted(queue)),
+                error.status == 0x0406 ? QString() : frenchServerError(error)));
             return false;
         }
         if (!state.accepting) {
             setFailure(withServerWord(
                 QStringLiteral("L'imprimante %1 refuse les travaux d'impression : rien n'a été imprimé.").arg(quoted(queue)),
-                state.message));
+                frenchServerWord(state.message)));
             return false;
         }
         if (state.stopped) {
             setFailure(withServerWord(
-                QStringLiteral("L'imprimante %1 est arrêtée : rien n'a été imprimé.").arg(quoted(queue)), state.message));
+                QStringLiteral("L'imprimante %1 est arrêtée : rien n'a été imprimé.").arg(quoted(queue)),
+                frenchServerWord(state.message)));
             return false;
         }
         // Qt passes the copies on to every queue; a printer that cannot make them gets the pages
         // once per copy instead.
         printerCopies = state.doesCopies;
-        const QList<PrintServerJob> before = printServerJobs(queue);
+        const QList<PrintServerJob> before = m_server.jobs(queue);
         lastJob = before.isEmpty() ? 0 : before.constLast().id;
     }
     // The job is found again by its name, which the server's list shows: never an empty one.
@@ -182,33 +201,34 @@ bool QtPrinter::endDocument()
     if (!server)
         return true;
 
-    // The submission's outcome, then the job it made: the document counts as printed once the
-    // server holds a job for it that was neither cancelled nor aborted.
-    const QString refused = lastPrintServerError();
-    const QList<PrintServerJob> after = printServerJobs(queue);
+    // The submission's outcome, then the job it made, followed until the server says how it ended.
+    const PrintServerError refused = m_server.lastError();
+    const QList<PrintServerJob> after = m_server.jobs(queue);
     const PrintServerJob *job = nullptr;
     for (const PrintServerJob &candidate : after)
         if (candidate.id > lastJob && candidate.title == jobTitle)
             job = &candidate;
-    if (!refused.isEmpty() || !job) {
+    if (refused.status > 0x00FF || !job) {
         setFailure(withServerWord(
             QStringLiteral("L'imprimante %1 n'a pas accepté le document : rien n'a été imprimé.").arg(quoted(queue)),
-            refused));
+            frenchServerError(refused)));
         return false;
     }
-    if (job->state == IppJobCanceled || job->state == IppJobAborted) {
-        setFailure(QStringLiteral("L'imprimante %1 a abandonné le document : il n'a pas été imprimé.").arg(quoted(queue)));
+    const int jobId = job->id;
+    BusyPointer busy;
+    const PrintJobOutcome outcome = PrintJobFollower(m_server, queue, m_follow).follow(jobId);
+    switch (outcome.kind) {
+    case PrintJobOutcome::Failed:
+        setFailure(outcome.text);
         return false;
+    case PrintJobOutcome::Waiting:
+    case PrintJobOutcome::StillPrinting:
+        setNotice(outcome.text);
+        break;
+    case PrintJobOutcome::Printed:
+        break;
     }
-    const PrintQueueState now = printQueueState(queue);
-    if (now.known && now.stopped && job->state != IppJobCompleted) {
-        setFailure(withServerWord(
-            QStringLiteral("L'imprimante %1 s'est arrêtée : le document attend dans sa file et n'est pas encore imprimé.")
-                .arg(quoted(queue)),
-            now.message));
-        return false;
-    }
-    m_jobId = job->id;
+    m_jobId = jobId;
     return true;
 }
 
@@ -257,7 +277,7 @@ std::unique_ptr<Printer> QtPrinterSystem::startJob()
 {
     if (m_printer.outputFormat() == QPrinter::NativeFormat && m_printer.printerName().isEmpty())
         return nullptr;
-    return std::make_unique<QtPrinter>(m_printer);
+    return std::make_unique<QtPrinter>(m_printer, m_server, m_follow);
 }
 
 QtPrinterSelection::QtPrinterSelection(QtPrinterSystem &system) : m_system(system) {}

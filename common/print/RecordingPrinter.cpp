@@ -18,6 +18,8 @@ bool RecordingPrinter::endDocument()
     m_record->ended = endResult;
     if (!endResult)
         setFailure(failureReason);
+    else
+        setNotice(noticeText);
     return endResult;
 }
 
@@ -62,6 +64,7 @@ std::unique_ptr<Printer> RecordingPrinterSystem::startJob()
     auto printer = std::make_unique<RecordingPrinter>(record);
     printer->endResult = endResult;
     printer->failureReason = failureReason;
+    printer->noticeText = noticeText;
     return printer;
 }
 

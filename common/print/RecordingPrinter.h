@@ -36,6 +36,8 @@ public:
     // What endDocument() answers, and the reason it gives when it fails.
     bool endResult = true;
     QString failureReason;
+    // What a document that ended well tells the user (still in the printer's queue).
+    QString noticeText;
 
 protected:
     [[nodiscard]] double measureLine(const QString &line, double fontSize) const override;
@@ -65,6 +67,7 @@ public:
     bool canStart = true;
     bool endResult = true;
     QString failureReason;
+    QString noticeText;
 };
 
 } // namespace velmora

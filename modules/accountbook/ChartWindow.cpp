@@ -575,6 +575,8 @@ void ChartWindow::printCommand()
     printer->drawPicture(image, printer->printableWidth(), printer->printableHeight() - printer->currentY());
     if (!printer->endDocument())
         reportPrintFailure(this, m_services.messages, *printer);
+    else
+        reportPrintNotice(this, m_services.messages, *printer);
 }
 
 } // namespace velmora::accountbook

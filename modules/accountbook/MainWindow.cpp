@@ -356,6 +356,8 @@ void MainWindow::printCommand()
     printer->setTitle(printTitle(m_bookTitle));
     if (!printAccountBook(*printer, m_book, m_bookTitle, clock))
         reportPrintFailure(this, m_services.messages, *printer);
+    else
+        reportPrintNotice(this, m_services.messages, *printer);
 }
 
 void MainWindow::exportCsvCommand()

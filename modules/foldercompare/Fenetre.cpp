@@ -396,9 +396,12 @@ void Fenetre::print(const QList<ListSection> &sections)
     if (!job)
         return;
     job->setTitle(printTitle(sections));
-    // A printer that fails abandons the job and says why.
+    // A printer that fails abandons the job and says why; a document still in the printer's queue
+    // is told where it stands.
     if (!printListings(*job, sections, clock))
         reportPrintFailure(this, m_services.messages, *job);
+    else
+        reportPrintNotice(this, m_services.messages, *job);
 }
 
 void Fenetre::bPrintList_Click(int sideNumber)

@@ -19,6 +19,12 @@
 #   Velmora_SansCopies   A4; says it cannot do copies (the program sends the pages N times)
 #   Velmora_Arretee      stopped (cupsdisable)
 #   Velmora_Refus        rejects jobs (cupsreject)
+# and queues whose jobs never print:
+#   Velmora_SansDossier  a file device in a folder that does not exist: the server stops each job
+#   Velmora_Panne        a backend that fails (the error handler "beh", one try, around a backend
+#                        that does not exist): the server aborts each job
+#   Velmora_Debranchee   a parallel port that does not exist: the backend says the printer is not
+#                        connected and tries again every 30 seconds, the job stays processing
 # Run as root, cupsd runs its filters as the user "lp": the folder is then readable by all.
 set -euo pipefail
 # lpadmin, cupsdisable and cupsreject live in /usr/sbin, which an ordinary user's PATH may lack.
@@ -193,10 +199,10 @@ if ! lpstat -r >/dev/null 2>&1; then
 fi
 
 add_queue() {
-  local name="$1" default_size="$2" manual_copies="$3"
+  local name="$1" default_size="$2" manual_copies="$3" device="${4:-file://$folder/out/$1.pdf}"
   write_ppd "$folder/ppd-$name.ppd" "$default_size" "$manual_copies"
   # lpadmin warns that printer drivers are deprecated; the queue is made all the same.
-  lpadmin -p "$name" -E -v "file://$folder/out/$name.pdf" -P "$folder/ppd-$name.ppd" \
+  lpadmin -p "$name" -E -v "$device" -P "$folder/ppd-$name.ppd" \
     -D "Velmora $name" -o printer-error-policy=abort-job 2>"$folder/log/lpadmin.out" ||
     { cat "$folder/log/lpadmin.out" >&2; exit 1; }
 }
@@ -205,6 +211,9 @@ add_queue Velmora_Letter Letter False
 add_queue Velmora_SansCopies A4 True
 add_queue Velmora_Arretee A4 False
 add_queue Velmora_Refus A4 False
+add_queue Velmora_SansDossier A4 False "file://$folder/absent/Velmora_SansDossier.pdf"
+add_queue Velmora_Panne A4 False "beh:/0/1/0/velmora-absent:/nulle-part"
+add_queue Velmora_Debranchee A4 False "parallel:/dev/velmora-absent"
 lpadmin -d Velmora_PDF
 cupsdisable -r "Arrêtée pour les tests" Velmora_Arretee
 cupsreject -r "Refuse les travaux pour les tests" Velmora_Refus

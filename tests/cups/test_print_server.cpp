@@ -397,3 +397,105 @@ TEST(PrintServerTest, AnUntitledDocumentIsNamedAndFoundOnTheServer)
     EXPECT_EQ(done.id, static_cast<QtPrinter &>(*job).jobId());
     EXPECT_EQ(done.state, 9);
 }
+
+// Queues whose jobs never print: the server takes each document, then stops it (a file device in a
+// missing folder) or aborts it (a failing backend). Each print is a failure told in French, and no
+// job of the program is left on the queue to hold later ones back.
+TEST(PrintServerTest, AJobThatTheServerStopsOrAbortsIsAFailure)
+{
+    ASSERT_FALSE(serverFolder().isEmpty()) << "the private print server is not running";
+    struct Case
+    {
+        QString queue;
+        QString message;
+        int endState; // what became of the job on the server
+    } cases[] = {
+        {"Velmora_SansDossier",
+         "L'imprimante « Velmora_SansDossier » a arrêté le document en cours d'impression : il n'a pas été imprimé et "
+         "a été retiré de sa file.",
+         7},
+        {"Velmora_Panne",
+         "L'imprimante « Velmora_Panne » a abandonné le document : il n'a pas été imprimé. (le programme d'envoi à "
+         "l'imprimante n'a pas pu être lancé : fichier ou dossier introuvable)",
+         8},
+    };
+    const QString title = "Carnet de comptes Velmora : Relevé été.ccp";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.queue.toStdString());
+        const int before = lastJobId(c.queue);
+        Ledgerly ledgerly(3);
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            SCOPED_TRACE(attempt);
+            ledgerly.messages.shown.clear();
+            ledgerly.selection.answers = {PrinterChoice{c.queue, 1}};
+            ledgerly.window->printCommand();
+            ASSERT_EQ(ledgerly.messages.shown.size(), 1) << "a failure is told, never taken for a success";
+            EXPECT_EQ(ledgerly.messages.shown[0].text, c.message);
+            EXPECT_EQ(ledgerly.messages.shown[0].caption, "Imprimer");
+            EXPECT_EQ(ledgerly.messages.shown[0].icon, MessageIcon::Error);
+        }
+        int jobs = 0;
+        for (const PrintServerJob &job : printServerJobs(c.queue)) {
+            if (job.id <= before)
+                continue;
+            ++jobs;
+            EXPECT_EQ(job.title, title);
+            EXPECT_EQ(printServerJob(job.id).state, c.endState) << "job " << job.id;
+        }
+        EXPECT_EQ(jobs, 3) << "each print was one job";
+
+        // FolderLens's listings on the same queue: the printout fails with the same words.
+        using namespace velmora::folderlens;
+        const QList<ListSection> sections = {{folderSummary("/home/marie/Été 2005", 1), {{"a.txt", "12", "01/01/2005"}}}};
+        QtPrinterSystem printers;
+        test::ScriptedPrinterSelection selection;
+        selection.answers = {PrinterChoice{c.queue, 1}};
+        std::unique_ptr<Printer> job = startPrintJob(nullptr, selection, printers);
+        ASSERT_NE(job, nullptr);
+        job->setTitle(printTitle(sections));
+        EXPECT_FALSE(printListings(*job, sections, [] { return Moment; }));
+        EXPECT_EQ(job->failure(), c.message);
+    }
+}
+
+// A printer that is not connected: the server keeps the job processing and tries again later, and
+// a second job waits behind it. Neither is a failure nor a success: the user is told where each
+// document stands, in French, once the follower stops looking.
+TEST(PrintServerTest, APrinterThatIsNotConnectedKeepsTheDocumentsInItsQueue)
+{
+    ASSERT_FALSE(serverFolder().isEmpty()) << "the private print server is not running";
+    const QString queue = "Velmora_Debranchee";
+    const int before = lastJobId(queue);
+    Ledgerly ledgerly(3);
+    ledgerly.printers.setFollowBounds({100, 1500, 4000});
+
+    ledgerly.selection.answers = {PrinterChoice{queue, 1}};
+    ledgerly.window->printCommand();
+    ASSERT_EQ(ledgerly.messages.shown.size(), 1);
+    const QString printing = ledgerly.messages.shown[0].text;
+    EXPECT_TRUE(printing.startsWith("L'imprimante « Velmora_Debranchee » n'a pas fini d'imprimer le document : il reste "
+                                    "dans sa file jusqu'à la fin de l'impression."))
+        << printing.toStdString();
+    EXPECT_FALSE(printing.contains("Printer") || printing.contains("retry")) << printing.toStdString();
+    EXPECT_EQ(ledgerly.messages.shown[0].icon, MessageIcon::Information);
+
+    ledgerly.messages.shown.clear();
+    ledgerly.selection.answers = {PrinterChoice{queue, 1}};
+    ledgerly.window->printCommand();
+    ASSERT_EQ(ledgerly.messages.shown.size(), 1);
+    const QString waiting = ledgerly.messages.shown[0].text;
+    EXPECT_TRUE(waiting.startsWith("Le document attend dans la file de l'imprimante « Velmora_Debranchee » : il n'est "
+                                   "pas encore imprimé et le sera dès qu'elle sera prête."))
+        << waiting.toStdString();
+    EXPECT_EQ(ledgerly.messages.shown[0].icon, MessageIcon::Information);
+
+    // Both documents are still on the server; they are taken away so that the server stops trying.
+    QList<int> states;
+    for (const PrintServerJob &job : printServerJobs(queue)) {
+        if (job.id <= before)
+            continue;
+        states.append(printServerJob(job.id).state);
+        EXPECT_TRUE(cancelPrintServerJob(job.id)) << job.id;
+    }
+    EXPECT_EQ(states, (QList<int>{IppJobProcessing, IppJobPending}));
+}

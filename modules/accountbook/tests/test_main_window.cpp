@@ -624,6 +624,24 @@ TEST_F(WindowTest, PrintGoesThroughThePrinterChoice)
         EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
         EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
     }
+    // A document sent that still waits in the printer's queue: the user is told where it stands, as
+    // information, and the job was ended, not abandoned.
+    messages.shown.clear();
+    printers.endResult = true;
+    printers.failureReason.clear();
+    printers.noticeText = "Le document attend dans la file de l'imprimante « Laser » : il n'est pas encore imprimé "
+                          "et le sera dès qu'elle sera prête.";
+    printerDialog.answers = {PrinterChoice{"Laser", 1}};
+    window->printCommand();
+    EXPECT_TRUE(printers.jobs.constLast()->ended);
+    EXPECT_FALSE(printers.jobs.constLast()->abandoned);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, printers.noticeText);
+    EXPECT_EQ(messages.shown[0].caption, "Imprimer");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+    printers.noticeText.clear();
+
     // No job can start (no printer at all): the command ends, as a cancelled dialog does.
     messages.shown.clear();
     const qsizetype jobs = printers.jobs.size();

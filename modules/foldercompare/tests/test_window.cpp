@@ -676,6 +676,19 @@ TEST_F(FolderLensWindow, PrintsThroughThePrinterSelection)
     EXPECT_EQ(messages.shown[0].text, printers.failureReason);
     EXPECT_EQ(messages.shown[0].caption, "Imprimer");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+
+    // Sent, but the printer has not finished with it: told as information, the job ended.
+    messages.shown.clear();
+    printers.endResult = true;
+    printers.noticeText = "L'imprimante « Couleur » n'a pas fini d'imprimer le document : il reste dans sa file "
+                          "jusqu'à la fin de l'impression.";
+    printerDialog.answers = {PrinterChoice{"Couleur", 1}};
+    w->button("bPrintAll")->click();
+    ASSERT_EQ(printers.jobs.size(), 4);
+    EXPECT_TRUE(printers.jobs[3]->ended);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, printers.noticeText);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
 }
 
 TEST_F(FolderLensWindow, RowsGoInOncePerPassOfTheEventLoopNotOncePerFile)
