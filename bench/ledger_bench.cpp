@@ -295,6 +295,9 @@ void printing(const QString &folder)
         return;
     }
     system.makeCurrent(queue);
+    // The hand-over to the queue is timed: the job is looked at once, not followed to its end (the
+    // server's own work on it is not the program's).
+    system.setFollowBounds({250, 0, 0});
     AccountBook book;
     if (readAccountBook(makeBook(folder, 20000), book) != ReadOutcome::Read) {
         std::fprintf(stderr, "ledger_print: the book did not open\n");

@@ -54,17 +54,17 @@ struct Pattern
 const QList<Pattern> &patterns()
 {
     static const QList<Pattern> list{
-        {R"(Printer not connected; will retry in (\d+) seconds)", "imprimante non connectée ; nouvel essai dans %1 secondes",
+        {R"re(Printer not connected; will retry in (\d+) seconds)re", "imprimante non connectée ; nouvel essai dans %1 secondes",
          false},
-        {R"(Unable to connect to printer; will retry in (\d+) seconds)",
+        {R"re(Unable to connect to printer; will retry in (\d+) seconds)re",
          "connexion à l'imprimante impossible ; nouvel essai dans %1 secondes", false},
-        {R"(Network host "(.*)" is busy; will retry in (\d+) seconds)",
+        {R"re(Network host "(.*)" is busy; will retry in (\d+) seconds)re",
          "l'hôte réseau « %1 » est occupé ; nouvel essai dans %2 secondes", false},
-        {R"(Destination "(.*)" is not accepting jobs)", "l'imprimante « %1 » refuse les travaux", false},
-        {R"(Unable to execute backend command line: (.*))",
+        {R"re(Destination "(.*)" is not accepting jobs)re", "l'imprimante « %1 » refuse les travaux", false},
+        {R"re(Unable to execute backend command line: (.*))re",
          "le programme d'envoi à l'imprimante n'a pas pu être lancé : %1", true},
-        {R"(Unable to open device file "(.*)": (.*))", "le périphérique « %1 » n'a pas pu être ouvert : %2", true},
-        {R"(Unable to open print file "(.*)": (.*))", "le fichier à imprimer « %1 » n'a pas pu être ouvert : %2", true},
+        {R"re(Unable to open device file "(.*)": (.*))re", "le périphérique « %1 » n'a pas pu être ouvert : %2", true},
+        {R"re(Unable to open print file "(.*)": (.*))re", "le fichier à imprimer « %1 » n'a pas pu être ouvert : %2", true},
     };
     return list;
 }

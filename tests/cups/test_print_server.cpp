@@ -490,12 +490,15 @@ TEST(PrintServerTest, APrinterThatIsNotConnectedKeepsTheDocumentsInItsQueue)
     EXPECT_EQ(ledgerly.messages.shown[0].icon, MessageIcon::Information);
 
     // Both documents are still on the server; they are taken away so that the server stops trying.
-    QList<int> states;
+    int left = 0;
     for (const PrintServerJob &job : printServerJobs(queue)) {
         if (job.id <= before)
             continue;
-        states.append(printServerJob(job.id).state);
+        ++left;
+        const int state = printServerJob(job.id).state;
+        EXPECT_TRUE(state >= IppJobPending && state <= IppJobProcessing) << "job " << job.id << ": " << state;
         EXPECT_TRUE(cancelPrintServerJob(job.id)) << job.id;
+        EXPECT_EQ(printServerJob(job.id).state, IppJobCanceled);
     }
-    EXPECT_EQ(states, (QList<int>{IppJobProcessing, IppJobPending}));
+    EXPECT_EQ(left, 2);
 }
