@@ -170,13 +170,19 @@ std::vector<accountbook::OperationRow> rowsOf(int count)
     return rows;
 }
 
-// cupsdisable and cupsenable live in /usr/sbin, which an ordinary user's PATH may lack.
-int queueCommand(const QString &command, const QString &queue)
+// cupsdisable, cupsenable, cupsreject, cupsaccept and lpadmin live in /usr/sbin, which an ordinary
+// user's PATH may lack.
+int queueCommand(const QString &command, const QStringList &arguments)
 {
     QString program = QStandardPaths::findExecutable(command);
     if (program.isEmpty())
         program = QStandardPaths::findExecutable(command, {"/usr/sbin", "/sbin"});
-    return program.isEmpty() ? -1 : QProcess::execute(program, {queue});
+    return program.isEmpty() ? -1 : QProcess::execute(program, arguments);
+}
+
+int queueCommand(const QString &command, const QString &queue)
+{
+    return queueCommand(command, QStringList{queue});
 }
 
 struct Ledgerly
@@ -365,16 +371,31 @@ TEST(PrintServerTest, StoppedOrRejectingQueueTellsTheUserAndPrintsNothing)
         EXPECT_FALSE(QFile::exists(outputOf(c.queue)));
     }
 
-    // A queue stopped while the program runs, and started again.
+    // A queue stopped, then made to refuse jobs, while the program runs, each time without a reason
+    // of the administrator's: the server's own English word ("Paused", "Rejecting Jobs") is said in
+    // French. Then the queue takes jobs again.
     const QString queue = "Velmora_PDF";
-    ASSERT_EQ(queueCommand("cupsdisable", queue), 0);
+    struct Change
+    {
+        const char *command;
+        const char *undo;
+        QString message;
+    } changes[] = {
+        {"cupsdisable", "cupsenable", "L'imprimante « Velmora_PDF » est arrêtée : rien n'a été imprimé. (mise en pause)"},
+        {"cupsreject", "cupsaccept",
+         "L'imprimante « Velmora_PDF » refuse les travaux d'impression : rien n'a été imprimé. (refuse les travaux)"},
+    };
     Ledgerly ledgerly(3);
-    ledgerly.selection.answers = {PrinterChoice{queue, 1}};
-    ledgerly.window->printCommand();
-    ASSERT_EQ(queueCommand("cupsenable", queue), 0);
-    ASSERT_EQ(ledgerly.messages.shown.size(), 1);
-    EXPECT_TRUE(ledgerly.messages.shown[0].text.startsWith("L'imprimante « Velmora_PDF » est arrêtée : rien n'a été imprimé."))
-        << ledgerly.messages.shown[0].text.toStdString();
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.command);
+        ledgerly.messages.shown.clear();
+        ASSERT_EQ(queueCommand(change.command, queue), 0);
+        ledgerly.selection.answers = {PrinterChoice{queue, 1}};
+        ledgerly.window->printCommand();
+        ASSERT_EQ(queueCommand(change.undo, queue), 0);
+        ASSERT_EQ(ledgerly.messages.shown.size(), 1);
+        EXPECT_EQ(ledgerly.messages.shown[0].text, change.message);
+    }
     const int before = lastJobId(queue);
     ledgerly.messages.shown.clear();
     ledgerly.selection.answers = {PrinterChoice{queue, 1}};
@@ -501,4 +522,20 @@ TEST(PrintServerTest, APrinterThatIsNotConnectedKeepsTheDocumentsInItsQueue)
         EXPECT_EQ(printServerJob(job.id).state, IppJobCanceled);
     }
     EXPECT_EQ(left, 2);
+}
+
+// A queue taken away by the administrator after the user chose it: the print says so in French.
+TEST(PrintServerTest, AQueueRemovedAfterTheChoiceIsNotFound)
+{
+    ASSERT_FALSE(serverFolder().isEmpty()) << "the private print server is not running";
+    const QString queue = "Velmora_Ephemere";
+    ASSERT_EQ(queueCommand("lpadmin", {"-p", queue, "-E", "-v", "file:///dev/null"}), 0);
+    QtPrinterSystem system;
+    system.makeCurrent(queue);
+    std::unique_ptr<Printer> job = system.startJob();
+    ASSERT_NE(job, nullptr);
+    job->print("Relevé");
+    ASSERT_EQ(queueCommand("lpadmin", {"-x", queue}), 0);
+    EXPECT_FALSE(job->endDocument());
+    EXPECT_EQ(job->failure(), "L'imprimante « Velmora_Ephemere » est introuvable : rien n'a été imprimé.");
 }
