@@ -3,8 +3,10 @@
 #include "PrintJobFollower.h"
 #include "PrintServerWords.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -59,6 +61,15 @@ PrintServerJob state(int s, const QString &printerMessage = {}, const QStringLis
 }
 
 constexpr PrintJobFollower::Bounds Quick{5, 60, 250};
+
+class PaintCounter final : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
 
 } // namespace
 
@@ -165,9 +176,17 @@ TEST(PrintJobFollowerTest, TheWaitKeepsTheEventLoopRunningAndHasABound)
         SCOPED_TRACE(c.name);
         FakePrintServer server;
         server.looks = {state(c.state)};
+        PaintCounter window;
+        window.resize(200, 100);
+        window.show();
+        QCoreApplication::processEvents();
+        window.paints = 0;
         int ticks = 0;
         QTimer other;
-        QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+        QObject::connect(&other, &QTimer::timeout, [&] {
+            ++ticks;
+            window.update();
+        });
         other.start(1);
         QElapsedTimer clock;
         clock.start();
@@ -176,6 +195,7 @@ TEST(PrintJobFollowerTest, TheWaitKeepsTheEventLoopRunningAndHasABound)
         EXPECT_NE(outcome.kind, PrintJobOutcome::Printed);
         EXPECT_GE(waited, c.atLeastMs) << "the job is not given up on before its bound";
         EXPECT_GT(ticks, 0) << "other timers ran during the wait";
+        EXPECT_GT(window.paints, 0) << "the window was painted during the wait";
         EXPECT_GT(server.lookCount, 2) << "the server was asked again and again";
     }
 
