@@ -106,19 +106,11 @@ PrintServerError lastPrintServerStatus()
 {
     PrintServerError error;
     error.status = int(cupsLastError());
-    if (error.status > IPP_STATUS_OK_CONFLICTING) {
+    if (error.failed()) {
         const char *message = cupsLastErrorString();
         error.message = QString::fromUtf8(message ? message : "").trimmed();
     }
     return error;
-}
-
-QString lastPrintServerError()
-{
-    if (cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
-        return {};
-    const char *message = cupsLastErrorString();
-    return QString::fromUtf8(message && *message ? message : ippErrorString(cupsLastError()));
 }
 
 } // namespace velmora

@@ -51,11 +51,11 @@ struct PrintServerError
 {
     int status = 0; // IPP status code; below 0x0400 when the request succeeded
     QString message; // the server's words on it (often English), may be empty
+    [[nodiscard]] bool failed() const { return status >= 0x0400; }
 };
 
 // The outcome of the last request this thread sent to the print server (Qt's submission included):
-// empty when it succeeded, else the server's message.
-[[nodiscard]] QString lastPrintServerError();
+// its status, and the server's message when it failed.
 [[nodiscard]] PrintServerError lastPrintServerStatus();
 
 } // namespace velmora

@@ -208,7 +208,7 @@ bool QtPrinter::endDocument()
     for (const PrintServerJob &candidate : after)
         if (candidate.id > lastJob && candidate.title == jobTitle)
             job = &candidate;
-    if (refused.status > 0x00FF || !job) {
+    if (refused.failed() || !job) {
         setFailure(withServerWord(
             QStringLiteral("L'imprimante %1 n'a pas accepté le document : rien n'a été imprimé.").arg(quoted(queue)),
             frenchServerError(refused)));
