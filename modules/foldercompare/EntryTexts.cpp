@@ -7,8 +7,6 @@
 
 namespace velmora::folderlens {
 
-EntryTexts::EntryTexts() : m_timeFormat(longTimeFormat(m_locale)) {}
-
 QString EntryTexts::sizeText(qint64 size)
 {
     return QString::number(size);
@@ -27,7 +25,7 @@ QString EntryTexts::dateText(time_t seconds)
         found = m_days.insert(day, shortDateText(date));
     if (local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0)
         return *found;
-    return *found + u' ' + m_locale.toString(time, m_timeFormat);
+    return *found + u' ' + longTimeText(time);
 }
 
 } // namespace velmora::folderlens
