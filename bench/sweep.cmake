@@ -15,4 +15,4 @@ target_link_libraries(velmora_bench_sweep PRIVATE Qt6::Core)
 target_compile_definitions(velmora_bench_sweep PRIVATE VELMORA_SWEEP_ROLE=0
   VELMORA_BENCH_DIR="${CMAKE_CURRENT_BINARY_DIR}")
 velmora_target_defaults(velmora_bench_sweep)
-add_dependencies(velmora_bench_sweep bench_startup_bare bench_startup_SweepSys bench_startup_MemGauge)
+add_dependencies(velmora_bench_sweep bench_startup_bare bench_startup_label bench_startup_SweepSys bench_startup_MemGauge)
