@@ -7,7 +7,7 @@
 //
 // The same source, built with VELMORA_BENCH_SHOW_CIPHERPAD, is CipherPad's start as its program
 // runs it (suite set-up, window built and shown, then the program ends), timed beside the bare Qt
-// program.
+// program and the window with one label.
 #ifdef VELMORA_BENCH_SHOW_CIPHERPAD
 
 #include "CipherCommand.h"

@@ -1,5 +1,6 @@
 # CoverSmith: the picture copy of a 100 MB file beside `dd bs=1M conv=fsync`, and the module's start
-# beside the bare Qt program. One source serves the measuring program and the window starter.
+# beside the bare Qt program and the window with one label. One source serves the measuring program
+# and the window starter.
 add_executable(bench_startup_CoverSmith jacket_bench.cpp)
 target_link_libraries(bench_startup_CoverSmith PRIVATE velmora_jacket_window)
 target_compile_definitions(bench_startup_CoverSmith PRIVATE VELMORA_BENCH_SHOW_COVERSMITH)

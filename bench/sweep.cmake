@@ -1,5 +1,6 @@
-# SweepSys and MemGauge: each window's start against the bare Qt program, and MemGauge's CPU at the
-# real-time refresh. One source serves the measuring program and the two window starters.
+# SweepSys and MemGauge: each window's start against the bare Qt program and the window with one
+# label, and MemGauge's CPU at the real-time refresh. One source serves the measuring program and the
+# two window starters.
 add_executable(bench_startup_SweepSys sweep_bench.cpp)
 target_link_libraries(bench_startup_SweepSys PRIVATE velmora_cleaner_window)
 target_compile_definitions(bench_startup_SweepSys PRIVATE VELMORA_SWEEP_ROLE=1)
