@@ -25,7 +25,12 @@ QString EntryTexts::dateText(time_t seconds)
         found = m_days.insert(day, shortDateText(date));
     if (local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0)
         return *found;
-    return *found + u' ' + longTimeText(time);
+    // One allocation for the whole text, rather than one for each part added.
+    const QString clock = longTimeText(time);
+    QString text;
+    text.reserve(found->size() + 1 + clock.size());
+    text.append(*found).append(u' ').append(clock);
+    return text;
 }
 
 } // namespace velmora::folderlens
