@@ -18,50 +18,58 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 using velmora::bench::median;
 using velmora::bench::runMilliseconds;
 
 namespace {
 
-// A launcher folder whose Modules folder holds `count` copies of the built modules.
-QString makeSuiteFolder(const QString &root, int count)
+// A launcher folder whose Modules folder holds `count` copies of the built modules, taken in turn.
+// With a cycle, file i is the same module as file i % cycle: folders of one cycle and of different
+// sizes then hold the same mix of modules, and only their sizes differ. The files are on disk before
+// the measures begin.
+QString makeSuiteFolder(const QString &root, int count, int cycle = 0)
 {
-    const QString folder = root + QStringLiteral("/suite-%1").arg(count);
+    const QString folder = root + QStringLiteral("/suite-%1-%2").arg(count).arg(cycle);
     QDir().mkpath(folder + QStringLiteral("/Modules"));
     const QStringList sources = QDir(QStringLiteral(VELMORA_MODULES_DIR)).entryList({QStringLiteral("*.exe")}, QDir::Files);
     for (int i = 0; i < count && !sources.isEmpty(); ++i) {
-        const QString source = QStringLiteral(VELMORA_MODULES_DIR "/") + sources[i % sources.size()];
-        const QString target = folder + QStringLiteral("/Modules/Module %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(sources[i % sources.size()]);
-        QFile::copy(source, target);
+        const QString &name = sources[(cycle > 0 ? i % cycle : i) % sources.size()];
+        const QString target = folder + QStringLiteral("/Modules/Module %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(name);
+        QFile::copy(QStringLiteral(VELMORA_MODULES_DIR "/") + name, target);
     }
+    ::sync();
     return folder;
 }
 
-// The launcher's start with the suite's modules (20 files) and with 300 modules, so that what the
-// start does per module cannot grow unseen, each beside the bare Qt program.
+// The launcher's start with the suite's modules (20 files), run in turns with the bare Qt program
+// and with the bare program whose window shows one label: the yardstick, since every window of the
+// suite shows text and the empty window loads no font. What the start does per module is measured
+// by the catalogue's figures.
 void launcherStartup(const QString &root)
 {
     const QString folder = makeSuiteFolder(root, 20);
-    const QString large = makeSuiteFolder(root, 300);
     const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
+    const QString label = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_label");
     const QString launcher = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_launcher");
     runMilliseconds(bare, {});
+    runMilliseconds(label, {});
     runMilliseconds(launcher, {folder});
-    runMilliseconds(launcher, {large});
     // Runs in turns; each ratio is the median of the ratios of neighbouring runs.
-    std::vector<double> bareTimes, launcherTimes, largeTimes, ratios, largeRatios;
+    std::vector<double> bareTimes, labelTimes, launcherTimes, ratios, labelRatios;
     for (int i = 0; i < 31; ++i) {
         bareTimes.push_back(runMilliseconds(bare, {}));
+        labelTimes.push_back(runMilliseconds(label, {}));
         launcherTimes.push_back(runMilliseconds(launcher, {folder}));
-        largeTimes.push_back(runMilliseconds(launcher, {large}));
         ratios.push_back(launcherTimes.back() / bareTimes.back());
-        largeRatios.push_back(largeTimes.back() / bareTimes.back());
+        labelRatios.push_back(launcherTimes.back() / labelTimes.back());
     }
     std::printf("launcher_startup_ms: %.1f\n", median(launcherTimes));
     std::printf("bare_qt_startup_ms: %.1f\n", median(bareTimes));
+    std::printf("label_qt_startup_ms: %.1f\n", median(labelTimes));
     std::printf("launcher_startup_vs_bare_qt: %.2f\n", median(ratios));
-    std::printf("launcher_startup_300_modules_ms: %.1f\n", median(largeTimes));
-    std::printf("launcher_startup_300_modules_vs_bare_qt: %.2f\n", median(largeRatios));
+    std::printf("launcher_startup_vs_label_qt: %.2f\n", median(labelRatios));
     std::fflush(stdout);
 }
 
@@ -148,10 +156,13 @@ double buildMilliseconds(velmora::launcher::ModuleCatalogue &catalogue, int buil
 
 // The two sizes are measured in turns, each sample of the small folder over ten builds, and the
 // ratio is the median of the ratios of neighbouring samples, so that the machine's drifts cancel.
+// The large folder is ten times the small one's modules: with the seventeen modules of the suite
+// taken in turn instead, the small folder held a different mix (some modules twice, others once),
+// and the modules' unequal costs moved the ratio away from the number of files.
 void catalogueScaling(const QString &root)
 {
-    velmora::launcher::ModuleCatalogue small(makeSuiteFolder(root, 30));
-    velmora::launcher::ModuleCatalogue large(makeSuiteFolder(root, 300));
+    velmora::launcher::ModuleCatalogue small(makeSuiteFolder(root, 30, 30));
+    velmora::launcher::ModuleCatalogue large(makeSuiteFolder(root, 300, 30));
     buildMilliseconds(small, 10);
     buildMilliseconds(large, 3);
     std::vector<double> smallTimes, largeTimes, ratios;

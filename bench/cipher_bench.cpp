@@ -7,7 +7,7 @@
 //
 // The same source, built with VELMORA_BENCH_SHOW_CIPHERPAD, is CipherPad's start as its program
 // runs it (suite set-up, window built and shown, then the program ends), timed beside the bare Qt
-// program.
+// program and the window with one label.
 #ifdef VELMORA_BENCH_SHOW_CIPHERPAD
 
 #include "CipherCommand.h"
@@ -79,19 +79,26 @@ public:
 void startup()
 {
     const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
+    const QString label = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_label");
     const QString cipherPad = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_CipherPad");
     runMilliseconds(bare); // into the page cache
+    runMilliseconds(label);
     runMilliseconds(cipherPad);
-    std::vector<double> bareTimes, cipherPadTimes;
+    // Against the label window, the median of the ratios of neighbouring runs.
+    std::vector<double> bareTimes, labelTimes, cipherPadTimes, labelRatios;
     for (int round = 0; round < 31; ++round) {
         bareTimes.push_back(runMilliseconds(bare));
+        labelTimes.push_back(runMilliseconds(label));
         cipherPadTimes.push_back(runMilliseconds(cipherPad));
+        labelRatios.push_back(cipherPadTimes.back() / labelTimes.back());
     }
     const double b = median(bareTimes);
     const double c = median(cipherPadTimes);
     std::printf("cipher_bare_qt_startup_ms: %.1f\n", b);
+    std::printf("cipher_label_qt_startup_ms: %.1f\n", median(labelTimes));
     std::printf("startup_ms_CipherPad: %.1f\n", c);
     std::printf("module_startup_vs_bare_qt_CipherPad: %.2f\n", c / b);
+    std::printf("module_startup_vs_label_qt_CipherPad: %.2f\n", median(labelRatios));
     std::fflush(stdout);
 }
 

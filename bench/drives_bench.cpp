@@ -68,6 +68,7 @@ int main(int argc, char *argv[])
         std::vector<double> times;
     } programs[] = {
         {"bare", "drives_bare_qt_startup_ms", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare"), {}},
+        {"label", "drives_label_qt_startup_ms", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_label"), {}},
         {"DriveOpen", "driveopen_startup_ms", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_driveopen"), {}},
         {"KeyFeeder", "keyfeeder_startup_ms", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_keyfeeder"), {}},
     };
@@ -77,15 +78,22 @@ int main(int argc, char *argv[])
         for (Program &program : programs)
             program.times.push_back(runMilliseconds(program.path));
 
+    // Against the label window, the median of the ratios of the runs of one round.
     const double bare = median(programs[0].times);
+    const std::vector<double> &label = programs[1].times;
     for (const Program &program : programs) {
-        if (&program == &programs[0])
+        if (&program == &programs[0] || &program == &programs[1])
             continue;
         const double ms = median(program.times);
+        std::vector<double> labelRatios;
+        for (size_t round = 0; round < program.times.size(); ++round)
+            labelRatios.push_back(program.times[round] / label[round]);
         std::printf("%s: %.1f\n", program.figure, ms);
         std::printf("module_startup_vs_bare_qt_%s: %.2f\n", program.name, ms / bare);
+        std::printf("module_startup_vs_label_qt_%s: %.2f\n", program.name, median(labelRatios));
     }
     std::printf("%s: %.1f\n", programs[0].figure, bare);
+    std::printf("%s: %.1f\n", programs[1].figure, median(label));
     std::fflush(stdout);
     return 0;
 }

@@ -7,7 +7,7 @@
 //
 // The same source, built with VELMORA_BENCH_SHOW_COVERSMITH, is CoverSmith's start as its program
 // runs it (suite set-up, window built and shown, then the program ends), timed beside the bare Qt
-// program.
+// program and the window with one label.
 #ifdef VELMORA_BENCH_SHOW_COVERSMITH
 
 #include "DesktopServices.h"
@@ -66,19 +66,26 @@ constexpr int Rounds = 7;
 void startup()
 {
     const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
+    const QString label = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_label");
     const QString coverSmith = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_CoverSmith");
     runMilliseconds(bare); // into the page cache
+    runMilliseconds(label);
     runMilliseconds(coverSmith);
-    std::vector<double> bareTimes, coverSmithTimes;
+    // Against the label window, the median of the ratios of neighbouring runs.
+    std::vector<double> bareTimes, labelTimes, coverSmithTimes, labelRatios;
     for (int round = 0; round < 31; ++round) {
         bareTimes.push_back(runMilliseconds(bare));
+        labelTimes.push_back(runMilliseconds(label));
         coverSmithTimes.push_back(runMilliseconds(coverSmith));
+        labelRatios.push_back(coverSmithTimes.back() / labelTimes.back());
     }
     const double b = median(bareTimes);
     const double c = median(coverSmithTimes);
     std::printf("coversmith_bare_qt_startup_ms: %.1f\n", b);
+    std::printf("coversmith_label_qt_startup_ms: %.1f\n", median(labelTimes));
     std::printf("startup_ms_CoverSmith: %.1f\n", c);
     std::printf("module_startup_vs_bare_qt_CoverSmith: %.2f\n", c / b);
+    std::printf("module_startup_vs_label_qt_CoverSmith: %.2f\n", median(labelRatios));
     std::fflush(stdout);
 }
 

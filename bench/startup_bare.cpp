@@ -1,4 +1,4 @@
-// A bare Qt Widgets program that shows one empty window and ends once it is shown: the yardstick of
+// A bare Qt Widgets program that shows one empty window and ends once it is shown: a yardstick of
 // the launcher's start-up.
 #include <QApplication>
 #include <QTimer>

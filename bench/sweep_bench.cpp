@@ -91,6 +91,7 @@ namespace {
 void moduleStartups()
 {
     const QString bare = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_bare");
+    const QString label = QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_label");
     const struct
     {
         const char *name;
@@ -98,21 +99,28 @@ void moduleStartups()
     } modules[] = {{"SweepSys", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_SweepSys")},
                    {"MemGauge", QStringLiteral(VELMORA_BENCH_DIR "/bench_startup_MemGauge")}};
     runMilliseconds(bare);
+    runMilliseconds(label);
     for (const auto &module : modules)
         runMilliseconds(module.program);
-    std::vector<double> bareTimes;
-    std::vector<std::vector<double>> moduleTimes(std::size(modules));
+    // Against the label window, the median of the ratios of the runs of one round.
+    std::vector<double> bareTimes, labelTimes;
+    std::vector<std::vector<double>> moduleTimes(std::size(modules)), labelRatios(std::size(modules));
     for (int i = 0; i < 31; ++i) {
         bareTimes.push_back(runMilliseconds(bare));
-        for (size_t m = 0; m < std::size(modules); ++m)
+        labelTimes.push_back(runMilliseconds(label));
+        for (size_t m = 0; m < std::size(modules); ++m) {
             moduleTimes[m].push_back(runMilliseconds(modules[m].program));
+            labelRatios[m].push_back(moduleTimes[m].back() / labelTimes.back());
+        }
     }
     const double b = median(bareTimes);
     std::printf("sweep_bare_qt_startup_ms: %.1f\n", b);
+    std::printf("sweep_label_qt_startup_ms: %.1f\n", median(labelTimes));
     for (size_t m = 0; m < std::size(modules); ++m) {
         const double t = median(moduleTimes[m]);
         std::printf("startup_ms_%s: %.1f\n", modules[m].name, t);
         std::printf("module_startup_vs_bare_qt_%s: %.2f\n", modules[m].name, t / b);
+        std::printf("module_startup_vs_label_qt_%s: %.2f\n", modules[m].name, median(labelRatios[m]));
     }
     std::fflush(stdout);
 }

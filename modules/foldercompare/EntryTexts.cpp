@@ -7,8 +7,6 @@
 
 namespace velmora::folderlens {
 
-EntryTexts::EntryTexts() : m_timeFormat(longTimeFormat(m_locale)) {}
-
 QString EntryTexts::sizeText(qint64 size)
 {
     return QString::number(size);
@@ -27,7 +25,12 @@ QString EntryTexts::dateText(time_t seconds)
         found = m_days.insert(day, shortDateText(date));
     if (local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0)
         return *found;
-    return *found + u' ' + m_locale.toString(time, m_timeFormat);
+    // One allocation for the whole text, rather than one for each part added.
+    const QString clock = longTimeText(time);
+    QString text;
+    text.reserve(found->size() + 1 + clock.size());
+    text.append(*found).append(u' ').append(clock);
+    return text;
 }
 
 } // namespace velmora::folderlens

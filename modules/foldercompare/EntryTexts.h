@@ -3,10 +3,10 @@
 // no grouping), the date as the suite's date and time text in local time (the short date, a blank
 // and the time to the second; the date alone at exactly midnight).
 //
-// One formatter serves a whole list: the date text of each day and the time layout are worked out
-// once, which keeps the texts those of dateTimeText() at a fraction of the cost.
+// One formatter serves a whole list: the date text of each day is worked out once, and the time of
+// day is written by the suite's own time text, which keeps the texts those of dateTimeText() at a
+// fraction of the cost (the more so while a RegionalBatch lives, as during a list's building).
 #include <QHash>
-#include <QLocale>
 #include <QString>
 
 #include <ctime>
@@ -16,15 +16,11 @@ namespace velmora::folderlens {
 class EntryTexts
 {
 public:
-    EntryTexts();
-
     [[nodiscard]] static QString sizeText(qint64 size);
     // A moment in seconds since the epoch, in local time.
     [[nodiscard]] QString dateText(time_t seconds);
 
 private:
-    QLocale m_locale;
-    QString m_timeFormat;
     QHash<qint64, QString> m_days;
 };
 

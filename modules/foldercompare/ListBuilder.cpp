@@ -1,5 +1,7 @@
 #include "ListBuilder.h"
 
+#include "RegionalText.h"
+
 #include <sys/stat.h>
 
 namespace velmora::folderlens {
@@ -29,6 +31,8 @@ bool ListBuilder::readOne(QList<FolderEntry> &entries)
 
 ListBuilder::State ListBuilder::readUntil(const QDeadlineTimer &deadline, QList<FolderEntry> &entries)
 {
+    // The regional rules are looked up once for the whole run of files, not once per date.
+    const RegionalBatch regional;
     while (m_state == State::Reading) {
         if (!readOne(entries))
             m_state = State::Failed;

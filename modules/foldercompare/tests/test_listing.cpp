@@ -269,8 +269,11 @@ TEST(EntryTexts, SameTextsAsTheSuitesDateTimeTextUnderSeveralLocales)
         for (const QDateTime &moment : {at(2005, 3, 25, 14, 7, 52), at(2005, 3, 2, 0, 0, 0), at(1999, 12, 31, 23, 59, 59),
                                         at(2024, 7, 1, 9, 5, 3), at(2024, 7, 1, 0, 0, 1)}) {
             const time_t seconds = moment.toSecsSinceEpoch();
-            EXPECT_EQ(texts.dateText(seconds), velmora::dateTimeText(QDateTime::fromSecsSinceEpoch(seconds)))
-                << locale.name().toStdString();
+            const QString expected = velmora::dateTimeText(QDateTime::fromSecsSinceEpoch(seconds));
+            EXPECT_EQ(texts.dateText(seconds), expected) << locale.name().toStdString();
+            // The same while the regional rules are held for a run of files, as the list's building does.
+            const velmora::RegionalBatch batch;
+            EXPECT_EQ(texts.dateText(seconds), expected) << locale.name().toStdString();
         }
     }
     QLocale::setDefault(before);
