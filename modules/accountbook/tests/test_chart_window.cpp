@@ -349,6 +349,7 @@ TEST_F(ChartWindowTest, ColoursComeFromThePaletteLightOrDark)
         EXPECT_GE(ChartColours::contrast(chart->withdrawalsSet()->brush().color(), panel), 4.5);
         EXPECT_NE(chart->depositsSet()->brush().color(), chart->withdrawalsSet()->brush().color());
 
+        velmora::test::saveScreenshot(chart, dark ? "Ledgerly_ChartWindow_Dark" : "Ledgerly_ChartWindow_Light");
         // What is drawn: the panel's colour in the corner of each chart, no white panel in the dark.
         const QImage picture = chart->picture();
         const qreal ratio = picture.devicePixelRatio();
