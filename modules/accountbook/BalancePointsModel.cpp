@@ -33,7 +33,8 @@ QVariant BalancePointsModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return index.column() == DateColumn ? shortDateText(point.date) : numberText(point.balance);
     case Qt::TextAlignmentRole:
-        return index.column() == BalanceColumn ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        return index.column() == BalanceColumn ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                               : QVariant();
     default:
         return {};
     }

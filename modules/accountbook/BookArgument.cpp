@@ -26,7 +26,8 @@ QString openFailure(int error)
     case ENOENT:
         return QStringLiteral("Ce fichier n'existe pas.");
     default:
-        return QStringLiteral("Le système refuse de l'ouvrir (%1).").arg(QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("Le système refuse de l'ouvrir (%1).")
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -61,8 +62,8 @@ QString bookArgumentProblem(const QString &path)
 
 QString bookArgumentMessage(const QString &path, const QString &problem)
 {
-    return errorText(QStringLiteral("Impossible d'ouvrir le fichier : ") + path + QStringLiteral(".\r\n\r\n") +
-                     problem);
+    return errorText(QStringLiteral("Impossible d'ouvrir le fichier : ") + path +
+                     QStringLiteral(".\r\n\r\n") + problem);
 }
 
 } // namespace velmora::accountbook

@@ -45,8 +45,9 @@ QColor ChartColours::standingOut(const QColor &colour, const QColor &background,
     if (contrast(colour, background) >= ratio)
         return colour.toRgb();
     // Black stands out most from a light background, white from a dark one.
-    const QColor target = contrast(Qt::black, background) >= contrast(Qt::white, background) ? QColor(Qt::black)
-                                                                                               : QColor(Qt::white);
+    const QColor target = contrast(Qt::black, background) >= contrast(Qt::white, background)
+                              ? QColor(Qt::black)
+                              : QColor(Qt::white);
     // The smallest share of the target that is enough, found by halving (the contrast grows with it).
     double low = 0, high = 1;
     for (int step = 0; step < 20; ++step) {

@@ -34,8 +34,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -376,7 +376,8 @@ void ChartWindow::applyColours(const ChartColours &colours)
 {
     m_colours = colours;
     // The view's own background shows round the chart's panel: both in the panel's colour.
-    for (QChartView *view : {static_cast<QChartView *>(m_balanceView), static_cast<QChartView *>(m_monthsView)})
+    for (QChartView *view :
+         {static_cast<QChartView *>(m_balanceView), static_cast<QChartView *>(m_monthsView)})
         view->setBackgroundBrush(colours.panel);
     for (QChart *chart : {m_balanceChart, m_monthsChart}) {
         chart->setBackgroundBrush(colours.panel);

@@ -9,16 +9,15 @@
 #include "WidgetChecks.h"
 #include "WindowFixture.h"
 
-#include <QBarCategoryAxis>
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineSeries>
-#include <QValueAxis>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -26,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QValueAxis>
 
 using namespace velmora;
 using namespace velmora::accountbook;
@@ -196,14 +196,13 @@ TEST_F(ChartWindowTest, FollowsTheBookWithOneDrawPerBurst)
                         {QDate(2005, 2, 10), 1029.25}, {QDate(2005, 2, 11), 999.25}, {QDate(2005, 2, 15), 1002.25},
                         {QDate(2005, 3, 20), 1007.25}}));
     EXPECT_EQ(valuesOf(chart->withdrawalsSet()), QList<double>({570.75, 30, 0}));
-    EXPECT_EQ(pointsOf(chart->pointsTable()),
-              QList<QStringList>({{"01/01/2005", "-100"},
-                                  {"03/01/2005", "1400"},
-                                  {"05/01/2005", "929,25"},
-                                  {"10/02/2005", "1029,25"},
-                                  {"11/02/2005", "999,25"},
-                                  {"15/02/2005", "1002,25"},
-                                  {"20/03/2005", "1007,25"}}));
+    EXPECT_EQ(pointsOf(chart->pointsTable()), QList<QStringList>({{"01/01/2005", "-100"},
+                                                                  {"03/01/2005", "1400"},
+                                                                  {"05/01/2005", "929,25"},
+                                                                  {"10/02/2005", "1029,25"},
+                                                                  {"11/02/2005", "999,25"},
+                                                                  {"15/02/2005", "1002,25"},
+                                                                  {"20/03/2005", "1007,25"}}));
 
     // Deleting the first row through the Edition menu.
     window->selectRow(0);
@@ -349,7 +348,8 @@ TEST_F(ChartWindowTest, ColoursComeFromThePaletteLightOrDark)
         EXPECT_GE(ChartColours::contrast(chart->withdrawalsSet()->brush().color(), panel), 4.5);
         EXPECT_NE(chart->depositsSet()->brush().color(), chart->withdrawalsSet()->brush().color());
 
-        velmora::test::saveScreenshot(chart, dark ? "Ledgerly_ChartWindow_Dark" : "Ledgerly_ChartWindow_Light");
+        velmora::test::saveScreenshot(chart,
+                                      dark ? "Ledgerly_ChartWindow_Dark" : "Ledgerly_ChartWindow_Light");
         // What is drawn: the panel's colour in the corner of each chart, no white panel in the dark.
         const QImage picture = chart->picture();
         const qreal ratio = picture.devicePixelRatio();
@@ -375,7 +375,8 @@ TEST_F(ChartWindowTest, ColoursComeFromThePaletteLightOrDark)
     ASSERT_NE(printed, nullptr);
     EXPECT_EQ(QColor(printed->picture.pixel(10, 10)), QColor(Qt::white));
     EXPECT_EQ(chart->colours().panel, desktopPalette(true).color(QPalette::Window));
-    EXPECT_EQ(chart->balanceView()->chart()->backgroundBrush().color(), desktopPalette(true).color(QPalette::Window));
+    EXPECT_EQ(chart->balanceView()->chart()->backgroundBrush().color(),
+              desktopPalette(true).color(QPalette::Window));
 }
 
 // Without a window manager to place it, the chart opens over the main window, not in the corner of
@@ -405,8 +406,9 @@ TEST_F(ChartWindowTest, OpensCentredOnTheMainWindow)
         EXPECT_TRUE(area.contains(chart->frameGeometry())) << shown.x() << "," << shown.y();
         if (area.contains(main)) {
             EXPECT_LE((shown.center() - main.center()).manhattanLength(), 1)
-                << "main " << main.x() << "," << main.y() << " " << main.width() << "x" << main.height() << ", chart "
-                << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+                << "main " << main.x() << "," << main.y() << " " << main.width() << "x" << main.height()
+                << ", chart " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                << shown.height();
         }
         EXPECT_NE(chart->pos(), area.topLeft()) << "left in the screen's corner";
     }
@@ -639,7 +641,8 @@ TEST_F(ChartWindowTest, EveryCaptionShowsWhole)
         chart->tabs()->setCurrentIndex(2);
         QApplication::processEvents();
         EXPECT_EQ(velmora::test::captionsCutOff(chart), QStringList());
-        velmora::test::saveScreenshot(chart, velmora::test::screenshotName("Ledgerly_ChartWindow_Points", font));
+        velmora::test::saveScreenshot(chart,
+                                      velmora::test::screenshotName("Ledgerly_ChartWindow_Points", font));
         EXPECT_EQ(velmora::test::windowNotFitting(chart, font.screen), QString());
         chart->close();
     }

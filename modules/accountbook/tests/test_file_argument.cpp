@@ -118,12 +118,15 @@ TEST_F(FileArgumentTest, NoReadableFileIsRefusedWithItsPathAndReason)
         QString reason;
     } cases[] = {
         {"no such file", folder + "/absent.ccp", "Ce fichier n'existe pas."},
-        {"no such folder", folder + "/Archives/2005.ccp", "Le dossier « " + folder + "/Archives » n'existe pas."},
+        {"no such folder", folder + "/Archives/2005.ccp",
+         "Le dossier « " + folder + "/Archives » n'existe pas."},
         {"a folder", folder + "/Carnets.ccp", "C'est un dossier, pas un fichier."},
         {"a pipe", folder + "/tube.ccp",
          "Ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
-        {"a device", "/dev/null", "Ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
-        {"a link to nothing", folder + "/lien.ccp", "C'est un lien vers « " + folder + "/parti.ccp », qui n'existe pas."},
+        {"a device", "/dev/null",
+         "Ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {"a link to nothing", folder + "/lien.ccp",
+         "C'est un lien vers « " + folder + "/parti.ccp », qui n'existe pas."},
         {"a file the user may not read", locked, "Vous n'avez pas le droit de lire ce fichier."},
     };
     for (const Case &c : cases) {
@@ -140,7 +143,8 @@ TEST_F(FileArgumentTest, NoReadableFileIsRefusedWithItsPathAndReason)
         window->openArgument(c.path);
         ASSERT_EQ(messages.shown.size(), 1);
         const MessageRequest &shown = messages.shown[0];
-        EXPECT_EQ(shown.text, "Erreur :\r\n\r\nImpossible d'ouvrir le fichier : " + c.path + ".\r\n\r\n" + c.reason);
+        EXPECT_EQ(shown.text,
+                  "Erreur :\r\n\r\nImpossible d'ouvrir le fichier : " + c.path + ".\r\n\r\n" + c.reason);
         EXPECT_EQ(shown.icon, MessageIcon::Error);
         EXPECT_EQ(shown.caption, "Ledgerly");
         EXPECT_EQ(shown.buttons, MessageButtons::Ok);

@@ -760,7 +760,8 @@ TEST_F(WindowTest, DatesShowWholeAtEveryFont)
             const QModelIndex index = window->book().index(row, 0);
             const QString date = index.data().toString();
             // The room the list's item delegate asks for to draw the date whole, margins included.
-            EXPECT_GE(list->header()->sectionSize(0), list->sizeHintForIndex(index).width()) << date.toStdString();
+            EXPECT_GE(list->header()->sectionSize(0), list->sizeHintForIndex(index).width())
+                << date.toStdString();
             EXPECT_GE(list->visualRect(index).width(), QFontMetrics(list->font()).horizontalAdvance(date))
                 << date.toStdString();
         }
