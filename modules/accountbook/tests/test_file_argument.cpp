@@ -2,6 +2,7 @@
 // "&Ouvrir..." opens the same file: same rows, title, path, state and messages, good file or bad.
 // A path that names no file that can be read is refused with the path and the reason, the book on
 // screen left as it was.
+#include "AccountBookFile.h"
 #include "ProgramStart.h"
 #include "WindowFixture.h"
 
@@ -110,6 +111,13 @@ TEST_F(FileArgumentTest, NoReadableFileIsRefusedWithItsPathAndReason)
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     // The superuser reads any file: the refusal of a locked file is then not there to see.
     const bool lockedReadable = ::access(QFile::encodeName(locked).constData(), R_OK) == 0;
+    // Larger than any book, without taking the room: a file with a hole.
+    const QString huge = folder + "/énorme.ccp";
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(LargestBook + 1));
+    }
 
     struct Case
     {
@@ -128,6 +136,8 @@ TEST_F(FileArgumentTest, NoReadableFileIsRefusedWithItsPathAndReason)
         {"a link to nothing", folder + "/lien.ccp",
          "C'est un lien vers « " + folder + "/parti.ccp », qui n'existe pas."},
         {"a file the user may not read", locked, "Vous n'avez pas le droit de lire ce fichier."},
+        {"a file too large to be a book", huge,
+         "Il est trop volumineux pour être un carnet de comptes (plus de 256 Mo)."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +167,7 @@ TEST_F(FileArgumentTest, NoReadableFileIsRefusedWithItsPathAndReason)
         EXPECT_TRUE(after.itemsEnabled);
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(huge);
 }
 
 // The command line names the book as the windows do: a "carnet de comptes", never a "livre".
