@@ -1,6 +1,7 @@
 #include "ChartWindow.h"
 
 #include "AtomicFile.h"
+#include "BalancePointsModel.h"
 #include "ExportPath.h"
 #include "FileDialogs.h"
 #include "MainWindow.h"
@@ -27,12 +28,14 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -176,9 +179,7 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
 
     // Deposits and withdrawals per month.
     m_deposits = new QBarSet(QStringLiteral("Dépôts"));
-    m_deposits->setColor(QColor(0x2e, 0x8b, 0x57));
     m_withdrawals = new QBarSet(QStringLiteral("Retraits"));
-    m_withdrawals->setColor(QColor(0xc0, 0x39, 0x2b));
     m_bars = new QBarSeries;
     m_bars->append(m_deposits);
     m_bars->append(m_withdrawals);
@@ -239,11 +240,26 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
     m_table->setTabKeyNavigation(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
+    // Every point of the line, for those who cannot follow the line itself.
+    m_points = new BalancePointsModel(this);
+    m_pointsTable = new QTableView;
+    m_pointsTable->setObjectName(QStringLiteral("tBalances"));
+    m_pointsTable->setAccessibleName(QStringLiteral("Solde à chaque date"));
+    m_pointsTable->setModel(m_points);
+    m_pointsTable->verticalHeader()->hide();
+    m_pointsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pointsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pointsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pointsTable->setTabKeyNavigation(false);
+    m_pointsTable->setWordWrap(false);
+    m_pointsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->setAccessibleName(QStringLiteral("Vues"));
     m_tabs->addTab(m_chartsPage, QStringLiteral("&Graphique"));
     m_tabs->addTab(m_table, QStringLiteral("&Tableau"));
+    m_tabs->addTab(m_pointsTable, QStringLiteral("Solde par &date"));
 
     m_bSaveImage = new QPushButton(QStringLiteral("&Enregistrer l'image..."));
     m_bSaveImage->setObjectName(QStringLiteral("bSaveImage"));
@@ -290,7 +306,23 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
     layout->addLayout(bottom);
 
     // As large as the main window, which the suite sizes to fit the screen at every desktop font.
-    resize(owner ? owner->size() : twipsSize(9510, 6540));
+    // Never below what its layout needs, which it would grow to when shown, away from its centre.
+    resize((owner ? owner->size() : twipsSize(9510, 6540)).expandedTo(minimumSizeHint()));
+    // Centred on the main window, inside the free area of its screen, where the desktop lets a
+    // program place its windows.
+    if (QWidget *main = owner ? owner->window() : nullptr) {
+        // move() places the window's frame, which is not there before it is first shown: the main
+        // window's frame stands for it.
+        const QPoint frameOffset = main->geometry().topLeft() - main->frameGeometry().topLeft();
+        const QSize frameSize = size() + main->frameGeometry().size() - main->size();
+        QPoint topLeft = main->geometry().center() - rect().center() - frameOffset;
+        if (const QScreen *screen = main->screen()) {
+            const QRect area = screen->availableGeometry();
+            topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frameSize.width())));
+            topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frameSize.height())));
+        }
+        move(topLeft);
+    }
 
     connect(&m_book, &QAbstractItemModel::modelReset, this, &ChartWindow::schedule);
     connect(&m_book, &QAbstractItemModel::layoutChanged, this, &ChartWindow::schedule);
@@ -298,6 +330,7 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
     connect(&m_book, &QAbstractItemModel::rowsRemoved, this, &ChartWindow::schedule);
     connect(&m_book, &QAbstractItemModel::rowsMoved, this, &ChartWindow::schedule);
     connect(&m_book, &QAbstractItemModel::dataChanged, this, &ChartWindow::schedule);
+    applyColours(ChartColours::fromPalette(palette()));
     refresh();
 }
 
@@ -331,6 +364,46 @@ void ChartWindow::showEvent(QShowEvent *event)
         refresh();
 }
 
+void ChartWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A new desktop theme (light to dark) or a palette set on the window.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        applyColours(ChartColours::fromPalette(palette()));
+}
+
+void ChartWindow::applyColours(const ChartColours &colours)
+{
+    m_colours = colours;
+    // The view's own background shows round the chart's panel: both in the panel's colour.
+    for (QChartView *view :
+         {static_cast<QChartView *>(m_balanceView), static_cast<QChartView *>(m_monthsView)})
+        view->setBackgroundBrush(colours.panel);
+    for (QChart *chart : {m_balanceChart, m_monthsChart}) {
+        chart->setBackgroundBrush(colours.panel);
+        chart->setBackgroundPen(QPen(colours.panel));
+        chart->setTitleBrush(colours.text);
+        chart->legend()->setLabelColor(colours.text);
+        chart->legend()->setBorderColor(colours.grid);
+        for (QAbstractAxis *axis : chart->axes()) {
+            axis->setLabelsColor(colours.text);
+            axis->setTitleBrush(colours.text);
+            axis->setLinePenColor(colours.axis);
+            axis->setGridLineColor(colours.grid);
+            axis->setMinorGridLineColor(colours.grid);
+        }
+    }
+    QPen line = m_line->pen();
+    line.setColor(colours.line);
+    line.setWidthF(std::max(2.0, double(scaledPixels(2))));
+    m_line->setPen(line);
+    m_line->setBrush(colours.line);
+    m_deposits->setColor(colours.deposits);
+    m_deposits->setBorderColor(colours.deposits);
+    m_withdrawals->setColor(colours.withdrawals);
+    m_withdrawals->setBorderColor(colours.withdrawals);
+}
+
 void ChartWindow::refresh()
 {
     m_pending = false;
@@ -348,6 +421,7 @@ void ChartWindow::refresh()
     m_line->replace(points);
     m_line->setPointsVisible(points.size() <= 60);
     setAmountRange(m_balanceAxis, low, high);
+    m_points->setPoints(m_history.points);
 
     QList<qreal> deposits, withdrawals;
     QStringList months;
@@ -562,14 +636,21 @@ void ChartWindow::printCommand()
     printer->setTitle(heading);
     printer->setFontSize(10);
     printer->print(heading + QStringLiteral("\r\n\r\n"));
-    // The charts drawn anew at a finer grain than the screen's, for paper.
+    // The charts drawn anew at a finer grain than the screen's, for paper: dark on white, whatever
+    // the desktop's theme.
     const QSize size = m_chartsPage->size();
     QImage image(size * PrintScale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(PrintScale);
     image.fill(Qt::white);
     {
+        QPalette paper = palette();
+        paper.setColor(QPalette::Window, Qt::white);
+        paper.setColor(QPalette::WindowText, Qt::black);
+        const ChartColours onScreen = m_colours;
+        applyColours(ChartColours::fromPalette(paper));
         QPainter painter(&image);
-        m_chartsPage->render(&painter);
+        m_chartsPage->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        applyColours(onScreen);
     }
     image.setDevicePixelRatio(1);
     printer->drawPicture(image, printer->printableWidth(), printer->printableHeight() - printer->currentY());

@@ -1,13 +1,19 @@
 #pragma once
 // The balance chart of the account book: a window that shows the running balance over time as a
-// line, and the deposits and withdrawals of each month as bars, with the same figures as a table
-// for those who do not read the chart (screen readers).
+// line, and the deposits and withdrawals of each month as bars, with the same figures as tables
+// for those who do not read the chart (screen readers): one row per month, and one row per point of
+// the line (each date's balance).
 //
 // It follows the book while it is open: every change of the book (rows inserted, removed, balances
 // recomputed, a book opened) schedules one redraw, so that a burst of changes costs one. The
 // charts are moved by keys: "+" and "-" zoom, the arrows scroll, Home or 0 shows everything again.
 // The picture of both charts is saved as PNG or printed through the suite's printing layer.
+//
+// The charts take their colours from the window's palette (ChartColours), light or dark, and follow
+// it when the desktop changes it; printing draws them in the light colours of paper. The window
+// opens centred on the main window.
 #include "BalanceHistory.h"
+#include "ChartColours.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -15,6 +21,7 @@
 
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QTabWidget;
 
@@ -38,6 +45,7 @@ class PrinterSystem;
 
 namespace velmora::accountbook {
 
+class BalancePointsModel;
 class ChartView;
 
 class ChartWindow : public QWidget
@@ -74,6 +82,10 @@ public:
     [[nodiscard]] QDateTimeAxis *dateAxis() const { return m_dateAxis; }
     [[nodiscard]] QBarCategoryAxis *monthAxis() const { return m_monthAxis; }
     [[nodiscard]] QTableWidget *table() const { return m_table; }
+    // Every point of the balance line, one row per date.
+    [[nodiscard]] QTableView *pointsTable() const { return m_pointsTable; }
+    // The colours the charts are drawn in.
+    [[nodiscard]] const ChartColours &colours() const { return m_colours; }
     [[nodiscard]] QTabWidget *tabs() const { return m_tabs; }
     [[nodiscard]] QLabel *emptyNote() const { return m_emptyNote; }
 
@@ -88,6 +100,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class ChartView;
@@ -102,6 +115,7 @@ private:
     void scrollMonths(int months);
     void showMonths(int first, int last);
     void fillTable();
+    void applyColours(const ChartColours &colours);
     void showError(const QString &text);
 
     const AccountBook &m_book;
@@ -117,6 +131,8 @@ private:
     ChartView *m_monthsView;
     QLabel *m_emptyNote;
     QTableWidget *m_table;
+    BalancePointsModel *m_points;
+    QTableView *m_pointsTable;
     QPushButton *m_bSaveImage;
     QPushButton *m_bPrint;
     QPushButton *m_bClose;
@@ -131,6 +147,8 @@ private:
     QBarSet *m_withdrawals;
     QBarCategoryAxis *m_monthAxis;
     QValueAxis *m_amountAxis;
+    ChartColours m_colours;
+    bool m_placed = false;
 
     // The shown part of each chart, and whether the user moved it (a redraw then keeps it).
     QDateTime m_shownFrom, m_shownTo;

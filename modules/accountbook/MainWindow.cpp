@@ -4,6 +4,7 @@
 #include "AccountBookFile.h"
 #include "AccountBookPrintout.h"
 #include "AdditionWindow.h"
+#include "BookArgument.h"
 #include "BookCharacters.h"
 #include "ChartWindow.h"
 #include "CsvExport.h"
@@ -22,14 +23,16 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 namespace velmora::accountbook {
@@ -44,6 +47,32 @@ const QString SaveQuestion = QStringLiteral(
     "Voulez-vous enregistrer les modifications apportées au carnet de compte en cours d'édition ?");
 
 constexpr double ListWidth = 9255;
+
+// The width a date of the book needs in the list, margins included, in the list's own font: the
+// user's short date with every digit drawn as the font's widest one. The designed tenth of the list
+// is too narrow once the desktop's font outgrows the interface scale (a scale capped to fit a small
+// or scaled screen).
+int widestDateWidth(const QTreeView &list)
+{
+    const QFontMetrics metrics(list.font());
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    QString sample = shortDateText(QDate(2088, 12, 28));
+    for (QChar &c : sample)
+        if (c.isDigit())
+            c = widestDigit;
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.font = list.font();
+    option.fontMetrics = metrics;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = sample;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = list.textElideMode();
+    return list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).width();
+}
 
 } // namespace
 
@@ -87,6 +116,8 @@ MainWindow::MainWindow(Services services, QWidget *parent)
         columns->setSectionResizeMode(column, QHeaderView::Interactive);
         columns->resizeSection(column, twips(ListWidth * widths[column]));
     }
+    if (const int dateWidth = widestDateWidth(*m_lvListView); dateWidth > columns->sectionSize(0))
+        columns->resizeSection(0, dateWidth);
 
     auto *separator = new SeparatorLine(client);
     separator->setObjectName(QStringLiteral("iSeparator"));
@@ -138,7 +169,7 @@ void MainWindow::buildMenus()
     add(file, "miSaveAs", "&Enregistrer sous...", QKeySequence(Qt::CTRL | Qt::Key_E),
         &MainWindow::saveAsCommand);
     file->addSeparator()->setObjectName(QStringLiteral("miSeparatorExchange"));
-    add(file, "miImport", "&Importer un relevé...", QKeySequence(), &MainWindow::importCommand);
+    add(file, "miImport", "I&mporter un relevé...", QKeySequence(), &MainWindow::importCommand);
     add(file, "miExportCsv", "E&xporter (CSV)...", QKeySequence(), &MainWindow::exportCsvCommand);
     file->addSeparator()->setObjectName(QStringLiteral("miSeparator1"));
     add(file, "miPrint", "&Imprimer", QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::printCommand);
@@ -336,6 +367,15 @@ void MainWindow::openFile(const QString &path)
     } else {
         setFileItemsEnabled(false);
     }
+}
+
+void MainWindow::openArgument(const QString &path)
+{
+    const QString problem = bookArgumentProblem(path);
+    if (problem.isEmpty())
+        openFile(path);
+    else
+        showError(bookArgumentMessage(path, problem));
 }
 
 void MainWindow::saveCommand()

@@ -85,6 +85,9 @@ public:
     // Reads the book at path as "&Ouvrir..." does once its dialog is answered, with the same checks
     // and messages (the program's file argument comes this way); asks nothing about unsaved changes.
     void openFile(const QString &path);
+    // The book named on the command line: a path that names no readable file is refused with its
+    // path and the reason; any other is opened by openFile.
+    void openArgument(const QString &path);
     void saveCommand();
     void saveAsCommand();
     void printCommand();
@@ -96,7 +99,7 @@ public:
     void deleteCommand();
     void additionCommand();
     void withdrawalCommand();
-    // "&Importer un relevé...": the file dialog, the statement read, its preview, then the ticked
+    // "I&mporter un relevé...": the file dialog, the statement read, its preview, then the ticked
     // operations entered as the dialogs enter theirs.
     void importCommand();
     // Enters the operations as rows of the book (one bulk insert), then does what the window does

@@ -47,8 +47,9 @@ int main(int argc, char *argv[])
     velmora::accountbook::MainWindow window({messages, files, bookPrinterDialog, printers});
     bookPrinterDialog.window = &window;
     window.show();
-    // A book given as the argument (a double click in the file manager) opens as "&Ouvrir..." opens it.
+    // A book given as the argument (a double click in the file manager) opens as "&Ouvrir..." opens it,
+    // once it is known to be a file that can be read.
     if (!start.file.isEmpty())
-        window.openFile(QFileInfo(start.file).absoluteFilePath());
+        window.openArgument(QFileInfo(start.file).absoluteFilePath());
     return app.exec();
 }

@@ -1,12 +1,16 @@
 // The balance chart of the main window, rendered offscreen: the plotted points and bars against the
-// book's figures, the live following of the book, the keys that move the charts, the table offered
-// to screen readers, the PNG picture, printing, and every caption at every desktop font.
+// book's figures, the live following of the book, the keys that move the charts, the tables offered
+// to screen readers, the colours of light and dark desktops, the window's place, the PNG picture,
+// printing, and every caption at every desktop font.
+#include "ChartColours.h"
 #include "ChartWindow.h"
 #include "CsvExport.h"
 #include "RegionalText.h"
 #include "WidgetChecks.h"
 #include "WindowFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
@@ -15,10 +19,13 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QValueAxis>
 
 using namespace velmora;
 using namespace velmora::accountbook;
@@ -67,6 +74,20 @@ protected:
         return values;
     }
 
+    // What the table of the line's points holds, row by row.
+    static QList<QStringList> pointsOf(const QTableView *table)
+    {
+        QList<QStringList> rows;
+        const QAbstractItemModel *model = table->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < model->columnCount(); ++c)
+                row.append(model->index(r, c).data().toString());
+            rows.append(row);
+        }
+        return rows;
+    }
+
     static QList<QStringList> tableOf(const QTableWidget *table)
     {
         QList<QStringList> rows;
@@ -113,6 +134,17 @@ TEST_F(ChartWindowTest, PlotsTheBalancePerDateAndTheMonthsAsBars)
     EXPECT_EQ(captions, QStringList({"Mois", "Dépôts", "Retraits", "Solde en fin de mois"}));
     EXPECT_EQ(tableOf(chart->table()), QList<QStringList>({{"janvier 2005", "1500", "470,75", "1029,25"},
                                                            {"février 2005", "100", "30", "1099,25"}}));
+    // Each point of the line, in the third tab: the two rows of 05/01 make one point.
+    EXPECT_EQ(chart->tabs()->tabText(2), "Solde par &date");
+    EXPECT_EQ(chart->tabs()->widget(2), chart->pointsTable());
+    EXPECT_EQ(chart->pointsTable()->accessibleName(), "Solde à chaque date");
+    const QAbstractItemModel *points = chart->pointsTable()->model();
+    EXPECT_EQ(points->headerData(0, Qt::Horizontal).toString(), "Date");
+    EXPECT_EQ(points->headerData(1, Qt::Horizontal).toString(), "Solde en fin de journée");
+    EXPECT_EQ(pointsOf(chart->pointsTable()), QList<QStringList>({{"03/01/2005", "1500"},
+                                                                  {"05/01/2005", "1029,25"},
+                                                                  {"10/02/2005", "1129,25"},
+                                                                  {"11/02/2005", "1099,25"}}));
 
     // Opened again, the same window comes back.
     window->chartCommand();
@@ -164,6 +196,13 @@ TEST_F(ChartWindowTest, FollowsTheBookWithOneDrawPerBurst)
                         {QDate(2005, 2, 10), 1029.25}, {QDate(2005, 2, 11), 999.25}, {QDate(2005, 2, 15), 1002.25},
                         {QDate(2005, 3, 20), 1007.25}}));
     EXPECT_EQ(valuesOf(chart->withdrawalsSet()), QList<double>({570.75, 30, 0}));
+    EXPECT_EQ(pointsOf(chart->pointsTable()), QList<QStringList>({{"01/01/2005", "-100"},
+                                                                  {"03/01/2005", "1400"},
+                                                                  {"05/01/2005", "929,25"},
+                                                                  {"10/02/2005", "1029,25"},
+                                                                  {"11/02/2005", "999,25"},
+                                                                  {"15/02/2005", "1002,25"},
+                                                                  {"20/03/2005", "1007,25"}}));
 
     // Deleting the first row through the Edition menu.
     window->selectRow(0);
@@ -179,7 +218,200 @@ TEST_F(ChartWindowTest, FollowsTheBookWithOneDrawPerBurst)
     EXPECT_TRUE(chart->balanceSeries()->points().isEmpty());
     EXPECT_EQ(chart->monthAxis()->count(), 0);
     EXPECT_EQ(chart->table()->rowCount(), 0);
+    EXPECT_EQ(chart->pointsTable()->model()->rowCount(), 0);
     EXPECT_TRUE(chart->emptyNote()->isVisible());
+}
+
+// A screen reader reaches every point the line draws, even where the line is too dense to show its
+// points: the table of points, read as assistive technologies read it, holds each date and balance.
+TEST_F(ChartWindowTest, EveryPointOfTheLineIsReadAsATableRow)
+{
+    std::vector<OperationRow> rows;
+    double balance = 0;
+    for (int d = 0; d < 150; ++d) {
+        const double amount = d % 3 == 0 ? -12.5 : 40;
+        balance += amount;
+        rows.push_back({QDate(2005, 1, 1).addDays(d * 2).toString("dd/MM/yyyy"), "op",
+                        amount < 0 ? "- 12,5" : "+ 40", numberText(balance)});
+    }
+    window->book().replaceRows(std::move(rows));
+    ChartWindow *chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->balanceSeries()->count(), 150);
+    EXPECT_FALSE(chart->balanceSeries()->pointsVisible()) << "too dense for its points to be drawn";
+
+    chart->tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(chart->pointsTable());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), "Solde à chaque date");
+    QAccessibleTableInterface *cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    ASSERT_EQ(cells->rowCount(), 150);
+    ASSERT_EQ(cells->columnCount(), 2);
+    EXPECT_EQ(cells->columnDescription(1), "Solde en fin de journée");
+    const QList<QPointF> line = chart->balanceSeries()->points();
+    for (int r = 0; r < cells->rowCount(); ++r) {
+        QAccessibleInterface *date = cells->cellAt(r, 0);
+        QAccessibleInterface *amount = cells->cellAt(r, 1);
+        ASSERT_TRUE(date && amount) << r;
+        const QDate drawn = QDateTime::fromMSecsSinceEpoch(qint64(line[r].x())).date();
+        EXPECT_EQ(date->text(QAccessible::Name), drawn.toString("dd/MM/yyyy")) << r;
+        EXPECT_EQ(amount->text(QAccessible::Name), numberText(line[r].y())) << r;
+    }
+}
+
+namespace {
+
+// The palettes of the desktop's default light and dark themes, as Qt receives them.
+QPalette desktopPalette(bool dark)
+{
+    QPalette palette;
+    const QColor window = dark ? QColor(0x35, 0x35, 0x35) : QColor(0xf6, 0xf5, 0xf4);
+    const QColor text = dark ? QColor(0xee, 0xee, 0xec) : QColor(0x2e, 0x34, 0x36);
+    const QColor base = dark ? QColor(0x2d, 0x2d, 0x2d) : QColor(0xff, 0xff, 0xff);
+    const QColor highlight = dark ? QColor(0x15, 0x53, 0x9e) : QColor(0x35, 0x84, 0xe4);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, window);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Highlight, highlight);
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    return palette;
+}
+
+} // namespace
+
+TEST(ChartColoursTest, ContrastAndColoursThatStandOut)
+{
+    EXPECT_NEAR(ChartColours::contrast(Qt::black, Qt::white), 21, 0.01);
+    EXPECT_NEAR(ChartColours::contrast(Qt::white, Qt::black), 21, 0.01);
+    EXPECT_NEAR(ChartColours::contrast(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+    EXPECT_DOUBLE_EQ(ChartColours::contrast(QColor(0x35, 0x84, 0xe4), QColor(0x35, 0x84, 0xe4)), 1);
+
+    const struct
+    {
+        const char *name;
+        QColor colour, background;
+        bool kept;
+    } cases[] = {
+        {"black on white, kept", Qt::black, Qt::white, true},
+        {"a light blue on white, darkened", QColor(0x35, 0x84, 0xe4), Qt::white, false},
+        {"a dark blue on dark grey, lightened", QColor(0x15, 0x53, 0x9e), QColor(0x35, 0x35, 0x35), false},
+        {"green on near white, darkened", QColor(0x2e, 0x8b, 0x57), QColor(0xf6, 0xf5, 0xf4), false},
+        {"red on dark grey, lightened", QColor(0xc0, 0x39, 0x2b), QColor(0x35, 0x35, 0x35), false},
+        {"grey on the same grey", QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor result = ChartColours::standingOut(c.colour, c.background);
+        EXPECT_GE(ChartColours::contrast(result, c.background), ChartColours::MinimumContrast);
+        EXPECT_EQ(result == c.colour.toRgb(), c.kept);
+        if (!c.kept) { // moved no further than it had to: the hue stays recognisable
+            EXPECT_LT(ChartColours::contrast(result, c.background), ChartColours::MinimumContrast + 0.3);
+        }
+    }
+}
+
+// The charts follow the desktop's palette, light or dark: panels of the window's colour, texts,
+// axes, the line and both bar colours standing out from them by 4.5:1 at least.
+TEST_F(ChartWindowTest, ColoursComeFromThePaletteLightOrDark)
+{
+    enterExample();
+    ChartWindow *chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    for (bool dark : {false, true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QPalette palette = desktopPalette(dark);
+        chart->setPalette(palette);
+        QApplication::processEvents();
+        const QColor panel = palette.color(QPalette::Window);
+        EXPECT_EQ(chart->colours().panel, panel);
+        for (QChartView *view : {chart->balanceView(), chart->monthsView()}) {
+            const QChart *shown = view->chart();
+            SCOPED_TRACE(shown->title().toStdString());
+            EXPECT_EQ(shown->backgroundBrush().color(), panel);
+            EXPECT_GE(ChartColours::contrast(shown->titleBrush().color(), panel), 4.5);
+            EXPECT_GE(ChartColours::contrast(shown->legend()->labelColor(), panel), 4.5);
+            for (const QAbstractAxis *axis : shown->axes()) {
+                EXPECT_GE(ChartColours::contrast(axis->labelsBrush().color(), panel), 4.5);
+                EXPECT_GE(ChartColours::contrast(axis->linePen().color(), panel), 4.5);
+            }
+        }
+        EXPECT_GE(ChartColours::contrast(chart->balanceSeries()->pen().color(), panel), 4.5);
+        EXPECT_GE(ChartColours::contrast(chart->depositsSet()->brush().color(), panel), 4.5);
+        EXPECT_GE(ChartColours::contrast(chart->withdrawalsSet()->brush().color(), panel), 4.5);
+        EXPECT_NE(chart->depositsSet()->brush().color(), chart->withdrawalsSet()->brush().color());
+
+        velmora::test::saveScreenshot(chart,
+                                      dark ? "Ledgerly_ChartWindow_Dark" : "Ledgerly_ChartWindow_Light");
+        // What is drawn: the panel's colour in the corner of each chart, no white panel in the dark.
+        const QImage picture = chart->picture();
+        const qreal ratio = picture.devicePixelRatio();
+        for (QChartView *view : {chart->balanceView(), chart->monthsView()}) {
+            const QPoint corner = view->mapTo(chart->chartsPage(), QPoint(5, 5)) * ratio;
+            EXPECT_EQ(QColor(picture.pixel(corner)), panel) << view->objectName().toStdString();
+        }
+    }
+
+    // Printed on paper, the charts are dark on white even under a dark theme; the screen keeps its colours.
+    chart->setPalette(desktopPalette(true));
+    QApplication::processEvents();
+    printers.installed = {"Bureau"};
+    printers.current = {"Bureau", "PCL", "usb", 0};
+    printerDialog.answers = {PrinterChoice{"Bureau", 1}};
+    chart->printCommand();
+    ASSERT_EQ(printers.jobs.size(), 1);
+    ASSERT_EQ(printers.jobs[0]->pages.size(), 1);
+    const PrintedItem *printed = nullptr;
+    for (const PrintedItem &item : printers.jobs[0]->pages[0].items)
+        if (item.kind == PrintedItem::Picture)
+            printed = &item;
+    ASSERT_NE(printed, nullptr);
+    EXPECT_EQ(QColor(printed->picture.pixel(10, 10)), QColor(Qt::white));
+    EXPECT_EQ(chart->colours().panel, desktopPalette(true).color(QPalette::Window));
+    EXPECT_EQ(chart->balanceView()->chart()->backgroundBrush().color(),
+              desktopPalette(true).color(QPalette::Window));
+}
+
+// Without a window manager to place it, the chart opens over the main window, not in the corner of
+// the screen, and never beyond the screen's free area.
+TEST_F(ChartWindowTest, OpensCentredOnTheMainWindow)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char *name;
+        QPoint at; // where the main window stands
+    } cases[] = {
+        {"the main window where it opened", QPoint(-1, -1)},
+        {"the main window moved", area.topLeft() + QPoint(40, 30)},
+        {"the main window half beyond the screen's corner", area.bottomRight() - QPoint(100, 80)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = makeWindow();
+        if (c.at.x() >= 0)
+            window->move(c.at);
+        QApplication::processEvents();
+        ChartWindow *chart = openChart();
+        ASSERT_NE(chart, nullptr);
+        const QRect main = window->geometry();
+        const QRect shown = chart->geometry();
+        EXPECT_TRUE(area.contains(chart->frameGeometry())) << shown.x() << "," << shown.y();
+        if (area.contains(main)) {
+            EXPECT_LE((shown.center() - main.center()).manhattanLength(), 1)
+                << "main " << main.x() << "," << main.y() << " " << main.width() << "x" << main.height()
+                << ", chart " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                << shown.height();
+        }
+        EXPECT_NE(chart->pos(), area.topLeft()) << "left in the screen's corner";
+    }
 }
 
 TEST_F(ChartWindowTest, KeysZoomScrollAndReset)
@@ -406,6 +638,11 @@ TEST_F(ChartWindowTest, EveryCaptionShowsWhole)
         QApplication::processEvents();
         EXPECT_EQ(velmora::test::captionsCutOff(chart), QStringList());
         velmora::test::saveScreenshot(chart, velmora::test::screenshotName("Ledgerly_ChartWindow_Table", font));
+        chart->tabs()->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_EQ(velmora::test::captionsCutOff(chart), QStringList());
+        velmora::test::saveScreenshot(chart,
+                                      velmora::test::screenshotName("Ledgerly_ChartWindow_Points", font));
         EXPECT_EQ(velmora::test::windowNotFitting(chart, font.screen), QString());
         chart->close();
     }

@@ -1,8 +1,14 @@
 // A book given as Ledgerly's argument (a double click in the file manager) opens exactly as
 // "&Ouvrir..." opens the same file: same rows, title, path, state and messages, good file or bad.
+// A path that names no file that can be read is refused with the path and the reason, the book on
+// screen left as it was.
+#include "AccountBookFile.h"
+#include "ProgramStart.h"
 #include "WindowFixture.h"
 
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::accountbook;
@@ -57,7 +63,6 @@ TEST_F(FileArgumentTest, OpensTheBookAsTheOpenCommandDoes)
         {"not a book", QByteArray("\"Carnet de comptes velmora\"\r\n0\r\n"), 0, true},
         {"a damaged book", header + "2\r\n\"03/01/2005\"\r\n\"lu\"\r\n\"+ 1\"\r\n\"1\"\r\n", 1, true},
         {"an empty file", QByteArray(), 0, true},
-        {"no such file", std::nullopt, 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +72,7 @@ TEST_F(FileArgumentTest, OpensTheBookAsTheOpenCommandDoes)
 
         window = makeWindow();
         messages = {};
-        window->openFile(path);
+        window->openArgument(path);
         const Outcome byArgument = outcome();
 
         window = makeWindow();
@@ -91,4 +96,85 @@ TEST_F(FileArgumentTest, OpensTheBookAsTheOpenCommandDoes)
             EXPECT_EQ(byArgument.path, path);
         }
     }
+}
+
+TEST_F(FileArgumentTest, NoReadableFileIsRefusedWithItsPathAndReason)
+{
+    const QString folder = freshFolder("argument-refused");
+    const QString book = folder + "/Relevé d'épargne.ccp";
+    writeBytes(book, ExampleBytes);
+    QDir().mkpath(folder + "/Carnets.ccp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/tube.ccp").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(folder + "/parti.ccp", folder + "/lien.ccp"));
+    const QString locked = folder + "/verrouillé.ccp";
+    writeBytes(locked, ExampleBytes);
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    // The superuser reads any file: the refusal of a locked file is then not there to see.
+    const bool lockedReadable = ::access(QFile::encodeName(locked).constData(), R_OK) == 0;
+    // Larger than any book, without taking the room: a file with a hole.
+    const QString huge = folder + "/énorme.ccp";
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(LargestBook + 1));
+    }
+
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"no such file", folder + "/absent.ccp", "Ce fichier n'existe pas."},
+        {"no such folder", folder + "/Archives/2005.ccp",
+         "Le dossier « " + folder + "/Archives » n'existe pas."},
+        {"a folder", folder + "/Carnets.ccp", "C'est un dossier, pas un fichier."},
+        {"a pipe", folder + "/tube.ccp",
+         "Ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {"a device", "/dev/null",
+         "Ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {"a link to nothing", folder + "/lien.ccp",
+         "C'est un lien vers « " + folder + "/parti.ccp », qui n'existe pas."},
+        {"a file the user may not read", locked, "Vous n'avez pas le droit de lire ce fichier."},
+        {"a file too large to be a book", huge,
+         "Il est trop volumineux pour être un carnet de comptes (plus de 256 Mo)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (lockedReadable && c.path == locked)
+            continue;
+        // A book is open when the argument comes: it stays as it was, unchanged and unmarked.
+        window = makeWindow();
+        window->openFile(book);
+        messages = {};
+        const Outcome before = outcome();
+        ASSERT_EQ(before.rows.size(), 3);
+
+        window->openArgument(c.path);
+        ASSERT_EQ(messages.shown.size(), 1);
+        const MessageRequest &shown = messages.shown[0];
+        EXPECT_EQ(shown.text,
+                  "Erreur :\r\n\r\nImpossible d'ouvrir le fichier : " + c.path + ".\r\n\r\n" + c.reason);
+        EXPECT_EQ(shown.icon, MessageIcon::Error);
+        EXPECT_EQ(shown.caption, "Ledgerly");
+        EXPECT_EQ(shown.buttons, MessageButtons::Ok);
+        messages = {};
+        const Outcome after = outcome();
+        EXPECT_EQ(after.rows, before.rows);
+        EXPECT_EQ(after.title, "Relevé d'épargne.ccp");
+        EXPECT_EQ(after.path, book);
+        EXPECT_FALSE(after.modified);
+        EXPECT_TRUE(after.itemsEnabled);
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(huge);
+}
+
+// The command line names the book as the windows do: a "carnet de comptes", never a "livre".
+TEST(LedgerlyCommandLine, HelpNamesTheBookAsTheWindowsDo)
+{
+    const SuiteProgram *program = suiteProgram("Ledgerly");
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->descriptionFr, "Gestionnaire de carnets de comptes : dépôts, retraits et solde.");
+    EXPECT_EQ(program->fileDescriptionFr, "Le carnet de comptes (.ccp) à ouvrir.");
 }

@@ -1,4 +1,4 @@
-// "&Importer un relevé...": the menu item, the file dialog, the preview window driven through the
+// "I&mporter un relevé...": the menu item, the file dialog, the preview window driven through the
 // window's seam, what confirming and cancelling do to the book and the window, and the files that
 // are refused with a message and no change.
 #include "BankStatement.h"
@@ -85,7 +85,7 @@ TEST_F(ImportWindowTest, TheItemFollowsSaveAsInTheFileMenuAndIsAlwaysEnabled)
     for (const QAction *action : menu->actions())
         names.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
     EXPECT_EQ(names, (QStringList{"miNew", "miOpen", "miSave", "miSaveAs", "-", "miImport", "miExportCsv", "-", "miPrint", "-", "miClose"}));
-    EXPECT_EQ(window->action("miImport")->text(), QStringLiteral("&Importer un relevé..."));
+    EXPECT_EQ(window->action("miImport")->text(), QStringLiteral("I&mporter un relevé..."));
     EXPECT_TRUE(window->action("miImport")->isEnabled());
     enter(true, "03/01/2005", "1500", "Salaire");
     EXPECT_TRUE(window->action("miImport")->isEnabled());

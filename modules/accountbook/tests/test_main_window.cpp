@@ -2,11 +2,14 @@
 // (new, named, changed), the save question and its answers, failed saves and reads, deletion,
 // printing, and what the user sees.
 #include "AccountBookFile.h"
+#include "ImportWindow.h"
 #include "Twips.h"
 #include "WidgetChecks.h"
 #include "WindowFixture.h"
 
 #include <QHeaderView>
+#include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -55,7 +58,7 @@ TEST_F(WindowTest, StartsEmptyAndUnnamedWithItsDesignedLayout)
         {"miDeleteOperation", "&Supprimer l'opération...", QKeySequence(Qt::Key_Delete)},
         {"miAddition", "&Ajout...", QKeySequence(Qt::Key_F5)},
         {"miWithdrawal", "&Retrait...", QKeySequence(Qt::Key_F6)},
-        {"miImport", "&Importer un relevé...", QKeySequence()},
+        {"miImport", "I&mporter un relevé...", QKeySequence()},
         {"miExportCsv", "E&xporter (CSV)...", QKeySequence()},
         {"miChart", "&Graphique...", QKeySequence(Qt::Key_F7)},
     };
@@ -77,6 +80,58 @@ TEST_F(WindowTest, MenuAccessKeysWinOverTheCloseButtons)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(velmora::test::menusNotOpenedByTheirAccessKey(window.get()), QStringList());
+}
+
+// Within one menu, two items marking the same letter make that letter pick neither: it only moves
+// between them. Every item but the two "&Enregistrer" items, whose captions are given as they
+// stand, has a letter of its own, and so has every menu of the bar.
+TEST_F(WindowTest, EveryMenuGivesEachItemItsOwnAccessKey)
+{
+    const auto accessKey = [](const QString &caption) {
+        for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] != u'&')
+                continue;
+            if (caption[i + 1] != u'&')
+                return caption[i + 1].toLower();
+            ++i;
+        }
+        return QChar();
+    };
+    const auto sharedKeys = [&](const QString &where, const QList<QAction *> &actions) {
+        QMap<QChar, QStringList> byKey;
+        for (const QAction *action : actions)
+            if (!action->isSeparator())
+                byKey[accessKey(action->text())].append(action->text());
+        QStringList shared;
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            if (it.key().isNull() || it.value().size() > 1)
+                shared.append(where + ": " + (it.key().isNull() ? QString("none") : QString(it.key())) + " " +
+                              it.value().join(" | "));
+        return shared;
+    };
+    QStringList shared = sharedKeys("bar", window->menuBar()->actions());
+    for (const QAction *title : window->menuBar()->actions()) {
+        ASSERT_NE(title->menu(), nullptr);
+        shared += sharedKeys(title->text(), title->menu()->actions());
+    }
+    EXPECT_EQ(shared, QStringList({"&Fichier: e &Enregistrer | &Enregistrer sous..."}));
+
+    // The import item's own letter picks it from the open menu.
+    QMenu *file = window->findChild<QMenu *>("miFile");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(accessKey(window->action("miImport")->text()), u'm');
+    bool imported = false;
+    window->runImport = [&](ImportWindow &) { imported = true; };
+    files.answers = {std::nullopt};
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    file->popup(window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::keyClick(file, Qt::Key_M);
+    QTest::qWait(50);
+    ASSERT_EQ(files.calls.size(), 1);
+    EXPECT_EQ(files.calls[0].request.title, "Importer un relevé...");
+    EXPECT_FALSE(imported) << "the file dialog was cancelled";
 }
 
 TEST_F(WindowTest, FunctionKeysOpenTheTwinDialogs)
@@ -681,6 +736,56 @@ TEST_F(WindowTest, EveryCaptionShowsWhole)
             dialog->close();
         }
         EXPECT_EQ(velmora::test::windowNotFitting(window.get(), font.screen), QString());
+    }
+}
+
+// Dates stand whole in their column at every desktop font, and also when the list's font is larger
+// or wider than the interface scale planned for: the scale is capped so that windows fit a small or
+// scaled screen (1920 x 1080 at twice the size), and a desktop may give another font family.
+TEST_F(WindowTest, DatesShowWholeAtEveryFont)
+{
+    struct Case
+    {
+        std::string name;
+        velmora::test::DesktopFont desktop;
+        QString family; // empty: the suite's font
+        double points;  // 0: the suite's size
+    };
+    std::vector<Case> cases;
+    for (const velmora::test::DesktopFont &font : velmora::test::desktopFonts())
+        cases.push_back({font.name(), font, {}, 0});
+    cases.push_back({"a wider family", {8.25, {}}, "DejaVu Sans", 8.25});
+    cases.push_back({"16 points on a capped scale", {16, {960, 540}}, {}, 16});
+    cases.push_back({"a wider family at 14 points on a capped scale", {14, {960, 540}}, "DejaVu Sans", 14});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const velmora::test::DesktopFontScope scope(c.desktop);
+        if (!c.family.isEmpty() || c.points > 0) {
+            QFont font = QApplication::font();
+            if (!c.family.isEmpty())
+                font.setFamily(c.family);
+            if (c.points > 0)
+                font.setPointSizeF(c.points);
+            QApplication::setFont(font);
+        }
+        window = makeWindow();
+        // Dates whose digits are the widest of common fonts, and the widest day and month.
+        enter(true, "28/08/2008", "1500", "Salaire");
+        enter(false, "30/12/2008", "12,5", "Frais");
+        QApplication::processEvents();
+        const QTreeView *list = window->listView();
+        for (int row = 0; row < window->book().count(); ++row) {
+            const QModelIndex index = window->book().index(row, 0);
+            const QString date = index.data().toString();
+            // The room the list's item delegate asks for to draw the date whole, margins included.
+            EXPECT_GE(list->header()->sectionSize(0), list->sizeHintForIndex(index).width())
+                << date.toStdString();
+            EXPECT_GE(list->visualRect(index).width(), QFontMetrics(list->font()).horizontalAdvance(date))
+                << date.toStdString();
+        }
+        if (c.desktop.points == 8.25 && c.family.isEmpty()) {
+            EXPECT_EQ(list->header()->sectionSize(0), twips(925.5)) << "the designed tenth when dates fit it";
+        }
     }
 }
 
