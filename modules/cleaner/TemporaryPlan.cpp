@@ -24,6 +24,11 @@ bool sameFile(const struct stat &st, const TemporaryPlan::Node &node)
            (st.st_mode & S_IFMT) == node.type;
 }
 
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 std::vector<std::string> namesIn(int dir)
 {
     std::vector<std::string> names;
@@ -127,7 +132,7 @@ private:
         if (S_ISREG(st.st_mode) && m_rules.isInUse(st))
             return result.spare(SpareReason::InUse);
         const qint64 bytes = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
-        result.nodes.push_back({name, quint64(st.st_dev), quint64(st.st_ino), st.st_mode & S_IFMT, true, {}});
+        result.nodes.push_back({name, quint64(st.st_dev), quint64(st.st_ino), st.st_mode & S_IFMT, st.st_ctim, true, {}});
         result.shown.push_back({path, bytes, S_ISLNK(st.st_mode)});
         result.bytes += bytes;
     }
@@ -157,7 +162,7 @@ private:
         if (sub >= 0)
             ::close(sub);
         if (lent)
-            ::fchmodat(dir, name.c_str(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW);
+            (void)!::fchmodat(dir, name.c_str(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW);
         if (!readable)
             return result.spare(SpareReason::Protected); // unreadable, or swapped since it was listed
 
@@ -166,7 +171,7 @@ private:
         if (m_rules.isFresh(newest))
             return result.spare(SpareReason::Fresh); // the folder and all it holds stay
 
-        TemporaryPlan::Node node{name, quint64(st.st_dev), quint64(st.st_ino), S_IFDIR, true, std::move(inside.nodes)};
+        TemporaryPlan::Node node{name, quint64(st.st_dev), quint64(st.st_ino), S_IFDIR, {}, true, std::move(inside.nodes)};
         const bool held = m_rules.isInUse(st);
         if (inside.allGo && !held) {
             result.nodes.push_back(std::move(node));
@@ -211,7 +216,7 @@ public:
                 continue; // gone, replaced or given away since it was listed
             if (S_ISDIR(st.st_mode))
                 removeFolder(dir, node, st);
-            else if (!SparingRules::isSpecial(st) && !m_rules.isFresh(st) &&
+            else if (sameTime(st.st_ctim, node.changed) && !SparingRules::isSpecial(st) && !m_rules.isFresh(st) &&
                      !(S_ISREG(st.st_mode) && m_rules.isInUse(st)))
                 ::unlinkat(dir, node.name.c_str(), 0); // a link goes as a link
         }

@@ -4,8 +4,9 @@
 // followed; each entry goes or is spared under SparingRules. A folder goes whole when nothing in
 // it is spared; otherwise it stays and what goes inside it is listed on its own.
 //
-// The removal takes the listed entries alone and looks at each again first: an entry replaced,
-// become fresh, held or given to another user since is spared, and what appeared since is never
+// The removal takes the listed entries alone and looks at each again first: an entry replaced or
+// changed (a file's status change time moved), become fresh, held or given to another user since is
+// spared, and what appeared since is never
 // seen, so the folder holding it stays too.
 #include "SparingRules.h"
 
@@ -55,7 +56,8 @@ public:
         quint64 device = 0;
         quint64 inode = 0;
         mode_t type = 0;
-        bool whole = true; // a folder removed itself once emptied
+        struct timespec changed{}; // the status change of a file or link: renamed, replaced, chmod
+        bool whole = true;         // a folder removed itself once emptied
         std::vector<Node> children;
     };
 

@@ -251,7 +251,7 @@ TEST(Trash, ItemsAreListedWithTheirSizesAndOnlyTheListedOnesGo)
                                  {homeTrash, "projet", 8},
                                  {homeTrash, "rapport.odt", 8},
                                  {volumeTrash, "photo.jpg", 2000}};
-    ASSERT_EQ(items.size(), std::size(expected));
+    ASSERT_EQ(items.size(), qsizetype(std::size(expected)));
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(items[i].trash, expected[i].trash);

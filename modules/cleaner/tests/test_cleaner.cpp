@@ -649,8 +649,9 @@ TEST(TemporaryPlan, HeldForeignAndSystemEntriesAreCountedByTheirReason)
     makeSocket(temp + QStringLiteral("/prise"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(temp + QStringLiteral("/tube")).constData(), 0600), 0);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(temp + QStringLiteral("/autrui.txt")).constData(), OtherUser, OtherUser), 0);
+    }
     ageTree(temp);
     ::chmod(QFile::encodeName(temp + QStringLiteral("/fermé")).constData(), 0);
     FileHolder holder(temp + QStringLiteral("/tenu/ouvert.txt"));
@@ -659,7 +660,7 @@ TEST(TemporaryPlan, HeldForeignAndSystemEntriesAreCountedByTheirReason)
 
     QList<PlannedEntry> expected{{"fermé/", 4, false}, {"tenu/libre.txt", 10, false}};
     if (!root)
-        expected.prepend({"autrui.txt", 7, false});
+        expected.prepend({"autrui.txt", 8, false});
     EXPECT_EQ(sortedEntries(plan.entries()), expected);
     EXPECT_EQ(plan.spared(SpareReason::InUse), 1);
     EXPECT_EQ(plan.spared(SpareReason::Protected), 3) << "socket, pipe, X folder";
@@ -718,19 +719,37 @@ TEST(TemporaryPlan, RemovesOnlyWhatWasListedAndLooksAtEachEntryAgain)
     EXPECT_EQ(readFile(temp + QStringLiteral("/remplacé.txt")), "remplaçant");
 }
 
-TEST(TemporaryPlan, FolderReplacedSinceTheListingIsLeftAlone)
+TEST(TemporaryPlan, EntriesReplacedSinceTheListingAreLeftAlone)
 {
     const QString root = freshFolder(QStringLiteral("plan-swapped"));
     const QString temp = root + QStringLiteral("/tmp");
-    writeFile(temp + QStringLiteral("/f.txt"));
+    writeFile(temp + QStringLiteral("/dossier/f.txt"));
+    writeFile(temp + QStringLiteral("/fichier.txt"));
     ageTree(temp);
     const TemporaryPlan plan = TemporaryPlan::gather(temp + u'/', rulesNow());
-    ASSERT_EQ(plan.entries().size(), 1);
-    ASSERT_TRUE(QDir(temp).removeRecursively());
-    writeFile(temp + QStringLiteral("/f.txt"), "autre dossier");
+    ASSERT_EQ(plan.entries().size(), 2);
+
+    // The folder moved away and another one put in its place; the file deleted and written again
+    // (the system may give it the same number), with old times.
+    ASSERT_TRUE(QDir().rename(temp + QStringLiteral("/dossier"), root + QStringLiteral("/parti")));
+    writeFile(temp + QStringLiteral("/dossier/f.txt"), "autre dossier");
+    ASSERT_TRUE(QFile::remove(temp + QStringLiteral("/fichier.txt")));
+    QTest::qSleep(20); // past the coarse clock tick of the file system's change times
+    writeFile(temp + QStringLiteral("/fichier.txt"), "réécrit");
     ageTree(temp);
-    EXPECT_FALSE(plan.carryOut(rulesNow()));
-    EXPECT_EQ(readFile(temp + QStringLiteral("/f.txt")), "autre dossier");
+
+    EXPECT_TRUE(plan.carryOut(rulesNow()));
+    EXPECT_EQ(readFile(temp + QStringLiteral("/dossier/f.txt")), "autre dossier");
+    EXPECT_EQ(readFile(temp + QStringLiteral("/fichier.txt")), "réécrit");
+    EXPECT_EQ(readFile(root + QStringLiteral("/parti/f.txt")), "données") << "nothing is followed out of the folder";
+
+    // The temporary folder itself replaced: nothing is removed.
+    const TemporaryPlan again = TemporaryPlan::gather(temp + u'/', rulesNow());
+    ASSERT_TRUE(QDir().rename(temp, root + QStringLiteral("/ancien tmp")));
+    writeFile(temp + QStringLiteral("/fichier.txt"), "nouveau dossier");
+    ageTree(temp);
+    EXPECT_FALSE(again.carryOut(rulesNow()));
+    EXPECT_EQ(readFile(temp + QStringLiteral("/fichier.txt")), "nouveau dossier");
 }
 
 CleaningPreview previewOf(const Operations &ops, RecentDocuments &recent, TempFolder &temp, Trash &trash)
@@ -778,10 +797,10 @@ TEST(CleaningPreview, TheQuestionTellsTheFiguresOfTheFiles)
     EXPECT_EQ(entries, QStringList({
                            data + QStringLiteral("/Trash/files/projet (1 Ko)"),
                            data + QStringLiteral("/Trash/files/rapport.odt (345 octets)"),
-                           "Liste des documents utilisés récemment (3 documents)",
                            temp + QStringLiteral("/cache/ (345 octets)"),
                            temp + QStringLiteral("/gros.bin (1,2 Mo)"),
                            temp + QStringLiteral("/lien (lien)"),
+                           "Liste des documents utilisés récemment (3 documents)",
                        }));
     EXPECT_EQ(all.acceptCaption, "&Nettoyer");
     EXPECT_EQ(all.cancelCaption, "&Annuler");
