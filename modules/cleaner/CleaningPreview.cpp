@@ -18,7 +18,8 @@ QString counted(qsizetype n, const QString &singular, const QString &plural)
 
 QString sparedLine(const TemporaryPlan &plan)
 {
-    return QStringLiteral("Éléments du dossier temporaire conservés : ") + QString::number(plan.sparedTotal());
+    return QStringLiteral("Éléments du dossier temporaire conservés : ") +
+           QString::number(plan.sparedTotal());
 }
 
 } // namespace
@@ -65,7 +66,8 @@ ConfirmationRequest confirmationRequest(const CleaningPreview &preview)
     const Operations &ops = preview.operations;
     if (ops.recentDocuments) {
         lines << QStringLiteral("- Liste des documents utilisés récemment : ") +
-                     counted(preview.recentDocuments, QStringLiteral("document"), QStringLiteral("documents"));
+                     counted(preview.recentDocuments, QStringLiteral("document"),
+                             QStringLiteral("documents"));
         if (preview.recentDocuments > 0)
             request.entries << QStringLiteral("Liste des documents utilisés récemment (") +
                                    counted(preview.recentDocuments, QStringLiteral("document"),
@@ -84,7 +86,8 @@ ConfirmationRequest confirmationRequest(const CleaningPreview &preview)
     }
     if (ops.recycleBin) {
         lines << QStringLiteral("- Corbeille : ") +
-                     counted(preview.trashItems.size(), QStringLiteral("élément"), QStringLiteral("éléments")) +
+                     counted(preview.trashItems.size(), QStringLiteral("élément"),
+                             QStringLiteral("éléments")) +
                      QStringLiteral(", ") + frenchSize(preview.trashBytes());
         for (const TrashItem &item : preview.trashItems)
             request.entries << item.trash + QStringLiteral("/files/") + item.name + QStringLiteral(" (") +
@@ -108,8 +111,10 @@ ConfirmationRequest confirmationRequest(const CleaningPreview &preview)
     }
     if (ops.temporaryFolder && temp.hasLinks())
         lines << QString()
-              << QStringLiteral("Les liens symboliques sont supprimés seuls : ce vers quoi ils mènent reste en place.");
-    lines << QString() << QStringLiteral("Cette suppression est définitive. Voulez-vous nettoyer maintenant ?");
+              << QStringLiteral(
+                     "Les liens symboliques sont supprimés seuls : ce vers quoi ils mènent reste en place.");
+    lines << QString()
+          << QStringLiteral("Cette suppression est définitive. Voulez-vous nettoyer maintenant ?");
     request.text = lines.join(CrLf);
     return request;
 }

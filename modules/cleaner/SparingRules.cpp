@@ -6,8 +6,7 @@ namespace velmora::cleaner {
 
 SparingRules::SparingRules(std::time_t now, uid_t owner, FileIdentities inUse)
     : m_limit(now - FreshSeconds), m_owner(owner), m_inUse(std::move(inUse))
-{
-}
+{}
 
 SparingRules SparingRules::now(const TempFolder &temp)
 {

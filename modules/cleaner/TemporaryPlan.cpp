@@ -74,7 +74,9 @@ public:
         QList<PlannedEntry> shown;
         std::array<qsizetype, SpareReasonCount> spared{};
         bool allGo = true;
-        struct timespec newest{};
+        struct timespec newest
+        {
+        };
         qint64 bytes = 0;
 
         void spare(SpareReason reason)
@@ -86,8 +88,7 @@ public:
 
     TemporaryGathering(const SparingRules &rules, dev_t device)
         : m_rules(rules), m_device(device), m_protected(protectedFolders())
-    {
-    }
+    {}
 
     [[nodiscard]] bool isProtected(const struct stat &st) const
     {
@@ -132,12 +133,14 @@ private:
         if (S_ISREG(st.st_mode) && m_rules.isInUse(st))
             return result.spare(SpareReason::InUse);
         const qint64 bytes = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
-        result.nodes.push_back({name, quint64(st.st_dev), quint64(st.st_ino), st.st_mode & S_IFMT, st.st_ctim, true, {}});
+        result.nodes.push_back(
+            {name, quint64(st.st_dev), quint64(st.st_ino), st.st_mode & S_IFMT, st.st_ctim, true, {}});
         result.shown.push_back({path, bytes, S_ISLNK(st.st_mode)});
         result.bytes += bytes;
     }
 
-    void scanFolder(int dir, const std::string &name, const struct stat &st, const QString &path, Result &result)
+    void scanFolder(int dir, const std::string &name, const struct stat &st, const QString &path,
+                    Result &result)
     {
         result.newest = later(result.newest, st.st_mtim);
         if (st.st_dev != m_device || isProtected(st))
@@ -150,7 +153,8 @@ private:
         const bool lacking = (st.st_mode & (S_IRUSR | S_IXUSR)) != (S_IRUSR | S_IXUSR);
         bool lent = false;
         if (sub < 0 && lacking &&
-            ::fchmodat(dir, name.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IXUSR, AT_SYMLINK_NOFOLLOW) == 0) {
+            ::fchmodat(dir, name.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IXUSR, AT_SYMLINK_NOFOLLOW) ==
+                0) {
             lent = true;
             sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         }
@@ -171,7 +175,8 @@ private:
         if (m_rules.isFresh(newest))
             return result.spare(SpareReason::Fresh); // the folder and all it holds stay
 
-        TemporaryPlan::Node node{name, quint64(st.st_dev), quint64(st.st_ino), S_IFDIR, {}, true, std::move(inside.nodes)};
+        TemporaryPlan::Node node{name, quint64(st.st_dev),     quint64(st.st_ino), S_IFDIR, {},
+                                 true, std::move(inside.nodes)};
         const bool held = m_rules.isInUse(st);
         if (inside.allGo && !held) {
             result.nodes.push_back(std::move(node));
@@ -202,10 +207,7 @@ namespace {
 class PlannedRemoval
 {
 public:
-    explicit PlannedRemoval(const SparingRules &rules)
-        : m_rules(rules)
-    {
-    }
+    explicit PlannedRemoval(const SparingRules &rules) : m_rules(rules) {}
 
     void remove(int dir, const std::vector<TemporaryPlan::Node> &nodes) const
     {
@@ -216,8 +218,8 @@ public:
                 continue; // gone, replaced or given away since it was listed
             if (S_ISDIR(st.st_mode))
                 removeFolder(dir, node, st);
-            else if (sameTime(st.st_ctim, node.changed) && !SparingRules::isSpecial(st) && !m_rules.isFresh(st) &&
-                     !(S_ISREG(st.st_mode) && m_rules.isInUse(st)))
+            else if (sameTime(st.st_ctim, node.changed) && !SparingRules::isSpecial(st) &&
+                     !m_rules.isFresh(st) && !(S_ISREG(st.st_mode) && m_rules.isInUse(st)))
                 ::unlinkat(dir, node.name.c_str(), 0); // a link goes as a link
         }
     }
@@ -232,7 +234,8 @@ private:
         if (sub < 0) {
             // A folder of the user's own without read or search permission: give them back, as the
             // attributes of a read-only folder are cleared, then try again.
-            if (::fchmodat(dir, node.name.c_str(), (listed.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
+            if (::fchmodat(dir, node.name.c_str(), (listed.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) ==
+                0)
                 sub = ::openat(dir, node.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         }
         if (sub < 0)
@@ -247,7 +250,8 @@ private:
         remove(sub, node.children);
         ::close(sub);
         if (node.whole && !m_rules.isInUse(opened))
-            ::unlinkat(dir, node.name.c_str(), AT_REMOVEDIR); // fails, and is passed over, when something stayed
+            ::unlinkat(dir, node.name.c_str(),
+                       AT_REMOVEDIR); // fails, and is passed over, when something stayed
     }
 
     const SparingRules &m_rules;
@@ -311,7 +315,8 @@ bool TemporaryPlan::carryOut(const SparingRules &rules) const
     if (dir < 0)
         return false;
     struct stat st;
-    const bool same = ::fstat(dir, &st) == 0 && quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode;
+    const bool same =
+        ::fstat(dir, &st) == 0 && quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode;
     if (same)
         PlannedRemoval(rules).remove(dir, m_nodes);
     ::close(dir);

@@ -56,8 +56,10 @@ public:
         quint64 device = 0;
         quint64 inode = 0;
         mode_t type = 0;
-        struct timespec changed{}; // the status change of a file or link: renamed, replaced, chmod
-        bool whole = true;         // a folder removed itself once emptied
+        struct timespec changed
+        {
+        };                 // the status change of a file or link: renamed, replaced, chmod
+        bool whole = true; // a folder removed itself once emptied
         std::vector<Node> children;
     };
 
