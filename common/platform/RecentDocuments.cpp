@@ -3,8 +3,10 @@
 #include "AtomicFile.h"
 #include "SafeRemoval.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,35 @@ void FreedesktopRecentDocuments::clear()
     rules.owner = ::geteuid();
     rules.keepSpecialFiles = true;
     (void)emptyFolder(m_dataFolder + QStringLiteral("/RecentDocuments"), rules, TopLink::Refuse);
+}
+
+qsizetype FreedesktopRecentDocuments::count() const
+{
+    if (m_dataFolder.isEmpty())
+        return 0;
+    qsizetype documents = 0;
+    const QString list = m_dataFolder + QStringLiteral("/recently-used.xbel");
+    struct stat st;
+    QFile file(list);
+    if (::lstat(QFile::encodeName(list).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        file.open(QIODevice::ReadOnly)) {
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("bookmark"))
+                ++documents;
+        }
+    }
+    // The entries that clear() removes: those of the user's own, a folder as one, links as links.
+    const QString folder = m_dataFolder + QStringLiteral("/RecentDocuments");
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 && st.st_uid == ::geteuid() &&
+                (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
+                ++documents;
+        }
+    }
+    return documents;
 }
 
 } // namespace velmora

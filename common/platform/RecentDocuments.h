@@ -12,6 +12,8 @@ public:
     virtual ~RecentDocuments() = default;
     // Empties the lists; failures are passed over.
     virtual void clear() = 0;
+    // How many documents the lists name at this moment; nothing is changed.
+    [[nodiscard]] virtual qsizetype count() const = 0;
 };
 
 class FreedesktopRecentDocuments : public RecentDocuments
@@ -24,6 +26,9 @@ public:
     // recently-used.xbel, when it exists as a file, becomes a valid empty list (a link is left as
     // it is); the entries of RecentDocuments/ that are not folders are removed, links as links.
     void clear() override;
+    // The bookmarks of recently-used.xbel and the entries of RecentDocuments/ that clear() removes
+    // (a folder counts as one).
+    [[nodiscard]] qsizetype count() const override;
 
 private:
     QString m_dataFolder;

@@ -74,23 +74,19 @@ public:
         return true;
     }
 
-private:
-    bool allowed(const struct stat &st) const
-    {
-        return !m_rules.ownEntriesOnly || st.st_uid == m_rules.owner;
-    }
-
-    bool inUse(const struct stat &st) const
-    {
-        return m_rules.inUse && m_rules.inUse->count({quint64(st.st_dev), quint64(st.st_ino)});
-    }
-
     void removeEntry(int dir, const std::string &name, bool top)
     {
         if (top && m_rules.keepSystemEntries && isSystemTempEntry(QFile::decodeName(name.c_str())))
             return;
         struct stat st;
-        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !allowed(st))
+        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        removeEntry(dir, name, st);
+    }
+
+    void removeEntry(int dir, const std::string &name, const struct stat &st)
+    {
+        if (!allowed(st))
             return;
         // NOLINTNEXTLINE(bugprone-branch-clone): links and special files both go, for different reasons
         if (S_ISLNK(st.st_mode)) {
@@ -103,6 +99,17 @@ private:
         } else if (!m_rules.keepSpecialFiles) {
             ::unlinkat(dir, name.c_str(), 0);
         }
+    }
+
+private:
+    bool allowed(const struct stat &st) const
+    {
+        return !m_rules.ownEntriesOnly || st.st_uid == m_rules.owner;
+    }
+
+    bool inUse(const struct stat &st) const
+    {
+        return m_rules.inUse && m_rules.inUse->count({quint64(st.st_dev), quint64(st.st_ino)});
     }
 
     void removeFolder(int dir, const std::string &name, const struct stat &listed)
@@ -137,6 +144,26 @@ private:
 };
 
 } // namespace
+
+bool removeListedEntry(const QString &folder, const QString &name, const FileIdentity &expected,
+                       const RemovalRules &rules)
+{
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const std::string entry = QFile::encodeName(name).toStdString();
+    struct stat top;
+    struct stat st;
+    bool removed = false;
+    if (::fstat(dir, &top) == 0 && ::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        quint64(st.st_dev) == expected.device && quint64(st.st_ino) == expected.inode) {
+        FolderEmptier emptier(rules, top.st_dev, protectedFolders());
+        emptier.removeEntry(dir, entry, st);
+        removed = ::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0;
+    }
+    ::close(dir);
+    return removed;
+}
 
 bool isSystemTempEntry(const QString &name)
 {

@@ -36,6 +36,12 @@ enum class TopLink
 // over. False when the folder cannot be opened and listed, or is refused.
 [[nodiscard]] bool emptyFolder(const QString &folder, const RemovalRules &rules, TopLink top = TopLink::Refuse);
 
+// Removes the one entry `name` of `folder` (a folder with all it holds, a link as a link) under the
+// rules, provided it is still the file `expected` that was listed: an entry put in its place since
+// is left alone. False when nothing was removed at the entry's place.
+[[nodiscard]] bool removeListedEntry(const QString &folder, const QString &name, const FileIdentity &expected,
+                                     const RemovalRules &rules);
+
 // Entries that the system keeps at the top of the shared temporary folder: the X and ICE socket
 // folders, X server locks, services' private folders.
 [[nodiscard]] bool isSystemTempEntry(const QString &name);

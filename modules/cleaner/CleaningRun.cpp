@@ -1,5 +1,6 @@
 #include "CleaningRun.h"
 
+#include "CleaningPreview.h"
 #include "RecentDocuments.h"
 #include "SupprimeRepertoireInUse.h"
 #include "TempFolder.h"
@@ -27,7 +28,7 @@ QString statusDone()
     return statusRunning() + CrLf + QStringLiteral("Terminé.");
 }
 
-void runCleaning(const Operations &operations, const CleanerServices &services,
+void runCleaning(const CleaningPreview &preview, const CleanerServices &services,
                  const std::function<void(const QString &)> &showStatus)
 {
     const auto step = [&](bool ticked, const std::function<void()> &work) {
@@ -37,9 +38,10 @@ void runCleaning(const Operations &operations, const CleanerServices &services,
         work();
         showStatus(statusDone());
     };
+    const Operations &operations = preview.operations;
     step(operations.recentDocuments, [&] { services.recent.clear(); });
-    step(operations.temporaryFolder, [&] { cleanTemporaryFolder(services.temp); });
-    step(operations.recycleBin, [&] { services.trash.emptyAll(); });
+    step(operations.temporaryFolder, [&] { cleanTemporaryFolder(services.temp, preview.temporary); });
+    step(operations.recycleBin, [&] { services.trash.removeItems(preview.trashItems); });
 }
 
 } // namespace velmora::cleaner

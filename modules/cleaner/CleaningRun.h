@@ -1,7 +1,8 @@
 #pragma once
 // The cleaning run: the three operations in the order of the window (recent documents, temporary
 // folder, trash), each only when ticked, each announced by the running status and closed by
-// "Terminé.". The status texts use CR LF line breaks.
+// "Terminé.". The run removes what its preview gathered (CleaningPreview) and nothing gathered
+// later. The status texts use CR LF line breaks.
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,8 @@ class Trash;
 
 namespace velmora::cleaner {
 
+struct CleaningPreview;
+
 [[nodiscard]] QString statusAtStart();
 [[nodiscard]] QString statusRunning();
 [[nodiscard]] QString statusDone();
@@ -22,6 +25,8 @@ struct Operations
     bool recentDocuments = true;
     bool temporaryFolder = true;
     bool recycleBin = true;
+
+    [[nodiscard]] bool any() const { return recentDocuments || temporaryFolder || recycleBin; }
 };
 
 struct CleanerServices
@@ -31,9 +36,9 @@ struct CleanerServices
     Trash &trash;
 };
 
-// `showStatus` receives every new status text and lets the window repaint; with nothing ticked it
-// is never called.
-void runCleaning(const Operations &operations, const CleanerServices &services,
+// Runs the operations ticked in the preview. `showStatus` receives every new status text and lets
+// the window repaint; with nothing ticked it is never called.
+void runCleaning(const CleaningPreview &preview, const CleanerServices &services,
                  const std::function<void(const QString &)> &showStatus);
 
 } // namespace velmora::cleaner

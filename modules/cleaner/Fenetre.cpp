@@ -1,5 +1,7 @@
 #include "Fenetre.h"
 #include "AccessKeys.h"
+#include "CleaningPreview.h"
+#include "QtCleaningConfirmation.h"
 
 #include "SuiteWidgets.h"
 #include "Twips.h"
@@ -37,9 +39,17 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 } // namespace
 
 Fenetre::Fenetre(CleanerServices services, QWidget *parent)
+    : Fenetre(services, *new QtCleaningConfirmation, parent)
+{
+    m_ownConfirmation.reset(&m_confirmation);
+}
+
+Fenetre::~Fenetre() = default;
+
+Fenetre::Fenetre(CleanerServices services, CleaningConfirmation &confirmation, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services)
+      m_services(services), m_confirmation(confirmation)
 {
     setObjectName(QStringLiteral("Fenetre"));
     setWindowTitle(QStringLiteral("SweepSys"));
@@ -98,12 +108,21 @@ void Fenetre::Command1_Click()
 {
     if (m_running)
         return;
-    m_running = true;
     const Operations operations{m_check1->isChecked(), m_check2->isChecked(), m_check3->isChecked()};
-    runCleaning(operations, m_services, [this](const QString &status) {
-        setStatus(status);
-        QCoreApplication::processEvents();
-    });
+    if (!operations.any())
+        return;
+    m_running = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const CleaningPreview preview = gatherPreview(operations, m_services);
+    QGuiApplication::restoreOverrideCursor();
+    if (preview.isEmpty()) {
+        setStatus(statusNothingToClean(preview));
+    } else if (m_confirmation.confirm(this, confirmationRequest(preview))) {
+        runCleaning(preview, m_services, [this](const QString &status) {
+            setStatus(status);
+            QCoreApplication::processEvents();
+        });
+    }
     m_running = false;
 }
 

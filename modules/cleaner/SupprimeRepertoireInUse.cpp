@@ -1,11 +1,10 @@
 #include "SupprimeRepertoireInUse.h"
 
-#include "SafeRemoval.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,21 +12,17 @@ namespace velmora::cleaner {
 
 bool SupprimeRepertoireInUse(const QString &folder, const FileIdentities &inUse)
 {
-    RemovalRules rules;
-    rules.ownEntriesOnly = true;
-    rules.owner = ::geteuid();
-    rules.keepSpecialFiles = true;
-    rules.keepSystemEntries = true;
-    rules.inUse = &inUse;
-    return emptyFolder(folder, rules, TopLink::Follow);
+    const SparingRules rules(std::time(nullptr), ::geteuid(), inUse);
+    const TemporaryPlan plan = TemporaryPlan::gather(folder, rules);
+    return plan.carryOut(rules);
 }
 
-void cleanTemporaryFolder(const TempFolder &temp)
+void cleanTemporaryFolder(const TempFolder &temp, const TemporaryPlan &plan)
 {
-    const QString folder = temp.path();
+    const QString folder = plan.folder();
     if (folder.isEmpty())
         return;
-    (void)SupprimeRepertoireInUse(folder, temp.filesInUse());
+    (void)plan.carryOut(SparingRules::now(temp));
     if (!QFileInfo(folder).isDir() && QDir().mkpath(folder)) {
         const QString cleaned = QDir::cleanPath(folder);
         // The shared temporary folders are writable by all, each user's entries protected by the
@@ -35,6 +30,11 @@ void cleanTemporaryFolder(const TempFolder &temp)
         if (cleaned == QLatin1String("/tmp") || cleaned == QLatin1String("/var/tmp"))
             ::chmod(QFile::encodeName(cleaned).constData(), 01777);
     }
+}
+
+void cleanTemporaryFolder(const TempFolder &temp)
+{
+    cleanTemporaryFolder(temp, TemporaryPlan::gather(temp.path(), SparingRules::now(temp)));
 }
 
 } // namespace velmora::cleaner

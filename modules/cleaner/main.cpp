@@ -1,5 +1,6 @@
 #include "Fenetre.h"
 #include "ProgramStart.h"
+#include "QtCleaningConfirmation.h"
 #include "RecentDocuments.h"
 #include "SuiteApplication.h"
 #include "TempFolder.h"
@@ -17,7 +18,8 @@ int main(int argc, char *argv[])
     velmora::FreedesktopRecentDocuments recent;
     velmora::SystemTempFolder temp;
     velmora::FreedesktopTrash trash;
-    velmora::cleaner::Fenetre window({recent, temp, trash});
+    velmora::cleaner::QtCleaningConfirmation confirmation;
+    velmora::cleaner::Fenetre window({recent, temp, trash}, confirmation);
     window.show();
     return app.exec();
 }

@@ -15,6 +15,8 @@
 #include "FileFixtures.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,6 +221,77 @@ TEST(Trash, EmptiesTheHomeTrashAndTheTrashOfEveryVolume)
     EXPECT_EQ(readFile(outside + QStringLiteral("/cible.txt")), "à garder");
 }
 
+TEST(Trash, ItemsAreListedWithTheirSizesAndOnlyTheListedOnesGo)
+{
+    const QString root = freshFolder(QStringLiteral("trash-items"));
+    const QString outside = root + QStringLiteral("/ailleurs");
+    writeFile(outside + QStringLiteral("/cible.txt"), "à garder");
+    const QString data = root + QStringLiteral("/data");
+    const QString volume = root + QStringLiteral("/volume");
+    const QString homeTrash = data + QStringLiteral("/Trash");
+    const QString volumeTrash = volume + QStringLiteral("/.Trash-") + QString::number(::getuid());
+    fillTrash(homeTrash, outside);
+    writeFile(volumeTrash + QStringLiteral("/files/photo.jpg"), QByteArray(2000, 'p'));
+    writeFile(volumeTrash + QStringLiteral("/info/photo.jpg.trashinfo"), "[Trash Info]\nPath=/v/photo.jpg\n");
+    FreedesktopTrash trash(data, {volume}, ::getuid());
+
+    QList<TrashItem> items = trash.items();
+    std::sort(items.begin(), items.end(), [](const TrashItem &a, const TrashItem &b) {
+        return a.trash + a.name < b.trash + b.name;
+    });
+    struct Expected
+    {
+        QString trash;
+        const char *name;
+        qint64 bytes;
+    };
+    // "données" is 8 bytes; links count nothing and are not followed.
+    const Expected expected[] = {{homeTrash, ".caché", 8},
+                                 {homeTrash, "lien", 0},
+                                 {homeTrash, "projet", 8},
+                                 {homeTrash, "rapport.odt", 8},
+                                 {volumeTrash, "photo.jpg", 2000}};
+    ASSERT_EQ(items.size(), qsizetype(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(items[i].trash, expected[i].trash);
+        EXPECT_EQ(items[i].name, QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(items[i].bytes, expected[i].bytes);
+    }
+    EXPECT_TRUE(exists(homeTrash + QStringLiteral("/files/projet/src/main.cpp"))) << "listing removes nothing";
+
+    // Put into the trash after the listing, or put in the place of a listed item.
+    writeFile(homeTrash + QStringLiteral("/files/nouveau.txt"));
+    writeFile(homeTrash + QStringLiteral("/info/nouveau.txt.trashinfo"), "[Trash Info]\nPath=/x/nouveau.txt\n");
+    writeFile(volumeTrash + QStringLiteral("/files/remplaçant"), "autre");
+    ASSERT_EQ(::rename(QFile::encodeName(volumeTrash + QStringLiteral("/files/remplaçant")).constData(),
+                       QFile::encodeName(volumeTrash + QStringLiteral("/files/photo.jpg")).constData()),
+              0);
+
+    trash.removeItems(items);
+
+    struct Kept
+    {
+        QString path;
+        bool kept;
+    };
+    for (const Kept &k : {Kept{homeTrash + QStringLiteral("/files/rapport.odt"), false},
+                          Kept{homeTrash + QStringLiteral("/info/rapport.odt.trashinfo"), false},
+                          Kept{homeTrash + QStringLiteral("/files/projet"), false},
+                          Kept{homeTrash + QStringLiteral("/info/projet.trashinfo"), false},
+                          Kept{homeTrash + QStringLiteral("/files/lien"), false},
+                          Kept{homeTrash + QStringLiteral("/directorysizes"), false},
+                          Kept{homeTrash + QStringLiteral("/files/nouveau.txt"), true},
+                          Kept{homeTrash + QStringLiteral("/info/nouveau.txt.trashinfo"), true},
+                          Kept{volumeTrash + QStringLiteral("/files/photo.jpg"), true},
+                          Kept{volumeTrash + QStringLiteral("/info/photo.jpg.trashinfo"), true}}) {
+        SCOPED_TRACE(k.path.toStdString());
+        EXPECT_EQ(exists(k.path), k.kept);
+    }
+    EXPECT_EQ(readFile(volumeTrash + QStringLiteral("/files/photo.jpg")), "autre");
+    EXPECT_EQ(readFile(outside + QStringLiteral("/cible.txt")), "à garder");
+}
+
 TEST(Trash, TrashFoldersOfAnotherUserAreLeftAlone)
 {
     if (::geteuid() != 0)
@@ -257,7 +330,9 @@ TEST(RecentDocuments, ListsBecomeEmptyAndLinksAreNotFollowed)
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/document.odt"), data + QStringLiteral("/RecentDocuments/lien")));
     ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/RecentDocuments/sous-dossier/vers-ailleurs")));
 
+    EXPECT_EQ(FreedesktopRecentDocuments(data).count(), 5) << "one bookmark and four entries";
     FreedesktopRecentDocuments(data).clear();
+    EXPECT_EQ(FreedesktopRecentDocuments(data).count(), 0);
 
     const QByteArray list = readFile(data + QStringLiteral("/recently-used.xbel"));
     EXPECT_EQ(list, emptyRecentList());
@@ -285,12 +360,14 @@ TEST(RecentDocuments, ListsBecomeEmptyAndLinksAreNotFollowed)
 TEST(RecentDocuments, MissingOrLinkedListIsLeftAsItIs)
 {
     const QString missing = freshFolder(QStringLiteral("recent-missing"));
+    EXPECT_EQ(FreedesktopRecentDocuments(missing).count(), 0);
     FreedesktopRecentDocuments(missing).clear();
     EXPECT_FALSE(exists(missing + QStringLiteral("/recently-used.xbel")));
 
     const QString linked = freshFolder(QStringLiteral("recent-linked"));
     writeFile(linked + QStringLiteral("/ailleurs.xbel"), "contenu d'ailleurs");
     ASSERT_TRUE(QFile::link(linked + QStringLiteral("/ailleurs.xbel"), linked + QStringLiteral("/recently-used.xbel")));
+    EXPECT_EQ(FreedesktopRecentDocuments(linked).count(), 0) << "a list that is a link is not read";
     FreedesktopRecentDocuments(linked).clear();
     EXPECT_TRUE(QFileInfo(linked + QStringLiteral("/recently-used.xbel")).isSymLink());
     EXPECT_EQ(readFile(linked + QStringLiteral("/ailleurs.xbel")), "contenu d'ailleurs");
