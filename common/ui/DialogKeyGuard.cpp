@@ -49,8 +49,11 @@ void DialogKeyGuard::install()
 
 void DialogKeyGuard::holdBackKeysDown()
 {
-    for (const int key : std::as_const(m_down))
-        m_heldBack.insert(key, HeldBack{});
+    for (const int key : std::as_const(m_down)) {
+        HeldBack held;
+        held.lastSeenAt = m_lastSeenAt.value(key);
+        m_heldBack.insert(key, held);
+    }
 }
 
 bool DialogKeyGuard::pressGoesThrough(const QKeyEvent *key)
@@ -58,13 +61,22 @@ bool DialogKeyGuard::pressGoesThrough(const QKeyEvent *key)
     const auto held = m_heldBack.find(key->key());
     if (held == m_heldBack.end())
         return true;
-    if (key->isAutoRepeat() || !held->released)
+    const quint64 at = key->timestamp();
+    const quint64 lastSeen = held->lastSeenAt;
+    if (at != 0)
+        held->lastSeenAt = at;
+    if (key->isAutoRepeat())
         return false;
-    // A press hard on the heels of the release is the other half of a repeat.
-    if (held->releasedAt != 0 && key->timestamp() != 0 && key->timestamp() >= held->releasedAt &&
-        key->timestamp() - held->releasedAt < quint64(RepeatGapMs)) {
-        held->released = false;
-        return false;
+    if (!held->released) {
+        if (lastSeen == 0 || at < lastSeen || at - lastSeen < quint64(LostReleaseMs))
+            return false;
+    } else {
+        // A press hard on the heels of the release is the other half of a repeat.
+        const quint64 gap = held->away ? quint64(AwayGapMs) : quint64(RepeatGapMs);
+        if (held->releasedAt != 0 && at != 0 && at >= held->releasedAt && at - held->releasedAt < gap) {
+            *held = HeldBack{false, 0, false, at};
+            return false;
+        }
     }
     m_heldBack.erase(held);
     return true;
@@ -78,20 +90,23 @@ bool DialogKeyGuard::eventFilter(QObject *watched, QEvent *event)
             holdBackKeysDown();
         return false;
     case QEvent::ApplicationStateChange:
-        // Keys let go while another program had the keyboard are never reported: none is taken as
-        // down any more, and a held-back key acts on its next press that is no repeat.
         if (static_cast<QApplicationStateChangeEvent *>(event)->applicationState() != Qt::ApplicationActive) {
             m_down.clear();
             for (HeldBack &held : m_heldBack)
-                held = HeldBack{true, 0};
+                held = HeldBack{true, qMax(held.releasedAt, m_lastKeyAt), true, held.lastSeenAt};
         }
         return false;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->timestamp() != 0)
+            m_lastKeyAt = key->timestamp();
         if (isModifier(key->key()) || key->key() == 0 || key->key() == Qt::Key_unknown)
             return false;
-        if (!pressGoesThrough(key)) {
+        const bool goesThrough = pressGoesThrough(key);
+        if (key->timestamp() != 0)
+            m_lastSeenAt.insert(key->key(), key->timestamp());
+        if (!goesThrough) {
             // Accepted: no shortcut runs for it either.
             event->accept();
             return true;
@@ -102,15 +117,24 @@ bool DialogKeyGuard::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->timestamp() != 0)
+            m_lastKeyAt = key->timestamp();
         if (isModifier(key->key()) || key->key() == 0 || key->key() == Qt::Key_unknown)
             return false;
+        if (key->timestamp() != 0)
+            m_lastSeenAt.insert(key->key(), key->timestamp());
         if (!key->isAutoRepeat())
             m_down.remove(key->key());
         const auto held = m_heldBack.find(key->key());
         if (held == m_heldBack.end())
             return false;
-        if (!key->isAutoRepeat())
-            *held = HeldBack{true, key->timestamp()};
+        if (key->timestamp() != 0)
+            held->lastSeenAt = key->timestamp();
+        if (!key->isAutoRepeat()) {
+            held->released = true;
+            held->releasedAt = key->timestamp();
+            held->away = false;
+        }
         event->accept();
         return true;
     }

@@ -9,7 +9,13 @@
 // presses (repeats or not) and their releases never reach any widget, until a release of the key is
 // followed by a press of it. Some X servers send a held key's repeats as release and press pairs
 // with no repeat mark; a press that comes within a few milliseconds of the release before it, as
-// those pairs do and no finger can, is counted as such a repeat. Modifier keys are never held back.
+// those pairs do and no finger can, is counted as such a repeat. A key let go while another program
+// had the keyboard is never reported: once the program loses the keyboard, a held-back key acts on
+// its next press, unless that press follows the last key event as closely as repeats do (windows
+// coming and going can take the keyboard away for an instant). A release can also go unheard when it
+// reaches a window that a new dialog blocks, as the press that answers one box of a series shows the
+// next: a press that comes a second after anything was heard of its key acts. Modifier keys are
+// never held back.
 // Native dialogs of the desktop take their keys outside the program and are not covered.
 #include <QHash>
 #include <QObject>
@@ -31,6 +37,12 @@ public:
 
     // The shortest time between a key's release and its next press that a person makes.
     static constexpr qint64 RepeatGapMs = 25;
+    // After the program lost the keyboard, a press that comes this soon after the last key event
+    // seen is taken for a repeat of a key still held (the slowest keyboard repeat is well faster).
+    static constexpr qint64 AwayGapMs = 250;
+    // A held-back key pressed again this long after anything was heard of it was let go unheard:
+    // longer than the wait before a keyboard starts repeating.
+    static constexpr qint64 LostReleaseMs = 1000;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,12 +52,16 @@ private:
     {
         bool released = false;
         quint64 releasedAt = 0; // timestamp of the release, 0 when the event had none
+        bool away = false;      // "released" while the program did not have the keyboard
+        quint64 lastSeenAt = 0; // timestamp of the key's last event, 0 when unknown
     };
 
     void holdBackKeysDown();
     [[nodiscard]] bool pressGoesThrough(const QKeyEvent *key);
 
     QSet<int> m_down;
+    QHash<int, quint64> m_lastSeenAt; // per key, the timestamp of its last event
+    quint64 m_lastKeyAt = 0; // timestamp of the last key event seen
     QHash<int, HeldBack> m_heldBack;
 };
 

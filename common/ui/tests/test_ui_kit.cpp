@@ -605,7 +605,17 @@ enum class Repeats {
     PressesOnly,       // fresh presses without releases
     InstantPairs,      // release and press pairs at the same instant, unmarked (Xvfb)
     ReleasedElsewhere, // marked repeats, then the key let go while another program had the keyboard
+    PairsAcrossAFlicker, // instant pairs, the keyboard taken away for an instant between two halves
+    ReleaseUnheard,    // no repeat, and the release went to a window that the dialog blocks
 };
+
+void loseTheKeyboardForAnInstant()
+{
+    QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+    QApplication::sendEvent(qApp, &away);
+    QApplicationStateChangeEvent back(Qt::ApplicationActive);
+    QApplication::sendEvent(qApp, &back);
+}
 
 // Holds `key` down on `window`, runs `open` (which shows a modal thing and returns once it is
 // answered), and meanwhile sends the key's repeats to it: they must leave it open. A release and a
@@ -630,7 +640,10 @@ void holdKeyIntoDialog(QWidget *window, Qt::Key key, Repeats repeats, const std:
                 sendKey(target(), QEvent::KeyPress, key, true, at);
                 break;
             case Repeats::PressesOnly:
-                sendKey(target(), QEvent::KeyPress, key, false, at);
+                // The first after the keyboard's wait before it repeats.
+                sendKey(target(), QEvent::KeyPress, key, false, at + 620);
+                break;
+            case Repeats::ReleaseUnheard:
                 break;
             case Repeats::InstantPairs:
                 sendKey(target(), QEvent::KeyRelease, key, false, at);
@@ -639,17 +652,24 @@ void holdKeyIntoDialog(QWidget *window, Qt::Key key, Repeats repeats, const std:
             case Repeats::ReleasedElsewhere:
                 sendKey(target(), QEvent::KeyPress, key, true, at);
                 if (i == 5) {
-                    QApplicationStateChangeEvent away(Qt::ApplicationInactive);
-                    QApplication::sendEvent(qApp, &away);
-                    QApplicationStateChangeEvent back(Qt::ApplicationActive);
-                    QApplication::sendEvent(qApp, &back);
+                    loseTheKeyboardForAnInstant();
                     sendKey(target(), QEvent::KeyPress, key, true, at + 20);
+                }
+                break;
+            case Repeats::PairsAcrossAFlicker:
+                sendKey(target(), QEvent::KeyRelease, key, false, at);
+                if (i == 3)
+                    loseTheKeyboardForAnInstant();
+                sendKey(target(), QEvent::KeyPress, key, false, at + 1);
+                if (i == 4) {
+                    loseTheKeyboardForAnInstant();
+                    sendKey(target(), QEvent::KeyPress, key, false, at + 30);
                 }
                 break;
             }
         }
         openAfterRepeats = modal->isVisible() && QApplication::activeModalWidget() == modal;
-        if (repeats != Repeats::None && repeats != Repeats::ReleasedElsewhere)
+        if (repeats != Repeats::None && repeats != Repeats::ReleasedElsewhere && repeats != Repeats::ReleaseUnheard)
             sendKey(target(), QEvent::KeyRelease, key, false, 2000);
         sendKey(target(), QEvent::KeyPress, key, false, 2300);
         sendKey(target(), QEvent::KeyRelease, key, false, 2400);
@@ -688,7 +708,12 @@ TEST(DialogKeyGuard, AKeyHeldAsADialogAppearsActsOnlyAfterItsRelease)
         {"dialog, keypad Enter repeats as presses", Kind::Dialog, Qt::Key_Enter, Repeats::PressesOnly},
         {"dialog, Space on its button, instant pairs", Kind::Dialog, Qt::Key_Space, Repeats::InstantPairs},
         {"dialog, Enter not held", Kind::Dialog, Qt::Key_Return, Repeats::None},
+        {"dialog, Enter let go unheard", Kind::Dialog, Qt::Key_Return, Repeats::ReleaseUnheard},
         {"dialog, Enter let go in another program", Kind::Dialog, Qt::Key_Return, Repeats::ReleasedElsewhere},
+        {"dialog, Enter repeats as instant pairs, keyboard lost for an instant", Kind::Dialog, Qt::Key_Return,
+         Repeats::PairsAcrossAFlicker},
+        {"message box, Enter repeats as instant pairs, keyboard lost for an instant", Kind::MessageBox,
+         Qt::Key_Return, Repeats::PairsAcrossAFlicker},
         {"message box, Enter repeats marked", Kind::MessageBox, Qt::Key_Return, Repeats::Marked},
         {"message box, Enter repeats as instant pairs", Kind::MessageBox, Qt::Key_Return, Repeats::InstantPairs},
         {"message box, Enter not held", Kind::MessageBox, Qt::Key_Return, Repeats::None},
@@ -761,6 +786,23 @@ TEST(DialogKeyGuard, AHeldEnterAnswersOneBoxOfASeries)
     sendKey(&window, QEvent::KeyRelease, Qt::Key_Return, false, now += 100);
     EXPECT_EQ(openAfterRepeats, QList<bool>({true, true, true, true}));
     EXPECT_EQ(answeredByThePress, QList<bool>({true, true, true, true}));
+
+    // Presses a second apart whose releases go unheard (they reach the window that the next box
+    // blocks) still answer a box each.
+    answeredByThePress.clear();
+    for (int part = 1; part <= 3; ++part) {
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            sendKey(box, QEvent::KeyPress, Qt::Key_Return, false, now += 1200);
+            answeredByThePress.append(!box->isVisible());
+            if (box->isVisible())
+                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        });
+        boxes.show(&window, {QStringLiteral("Partie %1").arg(part), "KeyFeeder", MessageIcon::Information});
+    }
+    sendKey(&window, QEvent::KeyRelease, Qt::Key_Return, false, now += 100);
+    EXPECT_EQ(answeredByThePress, QList<bool>({true, true, true}));
 }
 
 } // namespace
