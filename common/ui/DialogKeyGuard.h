@@ -4,18 +4,21 @@
 // on to accept it with its repeats (a file written under a name nobody chose), and a held Enter ran
 // through a series of boxes in a second.
 //
-// The guard watches every key event of the program. It knows which keys are down; when a dialog, a
+// The guard watches every key event of the program and knows which keys are down. When a dialog, a
 // message box or any other modal window is shown, the keys down at that moment are held back: their
-// presses (repeats or not) and their releases never reach any widget, until a release of the key is
-// followed by a press of it. Some X servers send a held key's repeats as release and press pairs
-// with no repeat mark; a press that comes within a few milliseconds of the release before it, as
-// those pairs do and no finger can, is counted as such a repeat. A key let go while another program
-// had the keyboard is never reported: once the program loses the keyboard, a held-back key acts on
-// its next press, unless that press follows the last key event as closely as repeats do (windows
-// coming and going can take the keyboard away for an instant). A release can also go unheard when it
-// reaches a window that a new dialog blocks, as the press that answers one box of a series shows the
-// next: a press that comes a second after anything was heard of its key acts. Modifier keys are
-// never held back.
+// presses (repeats or not) and their releases reach no widget until a release of the key has been
+// followed by a new press. Modifier keys are never held back. What counts as a new press:
+//
+// - Some X servers send a held key's repeats as release and press pairs without the repeat mark. A
+//   press that comes within a few milliseconds of the release before it, as those pairs do and no
+//   finger can, is one more repeat.
+// - A key let go while another program has the keyboard is never reported. Once the program loses
+//   the keyboard, a held-back key acts on its next press, unless that press follows the last key
+//   event as closely as repeats do (windows coming and going can take the keyboard for an instant).
+// - A release can go unheard when it reaches a window that a new dialog blocks, as when the press
+//   that answers one box of a series shows the next. A press that comes a second after anything
+//   was heard of its key, longer than a keyboard waits before it repeats, acts.
+//
 // Native dialogs of the desktop take their keys outside the program and are not covered.
 #include <QHash>
 #include <QObject>
