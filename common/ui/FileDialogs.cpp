@@ -1,5 +1,7 @@
 #include "FileDialogs.h"
 
+#include "FileReadCheck.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,6 +52,16 @@ std::optional<QString> runDialog(QWidget *parent, const FileDialogRequest &reque
         const QFileInfo info(path);
         if ((request.flags & FileDialogFlags::PathMustExist) && !info.absoluteDir().exists())
             continue;
+        // Qt's own dialog already refuses a typed name that names no file; a desktop's dialog may not.
+        if (!save && (request.flags & FileDialogFlags::FileMustExist)) {
+            const FileReadCheck check = FileReadCheck::of(path);
+            if (check.problem() != FileReadCheck::Problem::None &&
+                check.problem() != FileReadCheck::Problem::Unreadable) {
+                QMessageBox::warning(&dialog, request.title,
+                                     check.reason() + QStringLiteral("\nVérifiez le nom du fichier."));
+                continue;
+            }
+        }
         if (save && (request.flags & FileDialogFlags::NoReadOnlyReturn) && info.exists() && !info.isWritable()) {
             QMessageBox::warning(&dialog, request.title,
                                  QStringLiteral("%1\nCe fichier est en lecture seule.\nEssayez avec un autre nom.")

@@ -1,5 +1,6 @@
 #include "SuiteApplication.h"
 
+#include "DialogKeyGuard.h"
 #include "EmbeddedIcon.h"
 #include "EnterPressesButtons.h"
 #include "InterfaceScale.h"
@@ -36,6 +37,8 @@ void initSuiteApplication(QApplication &app, const QString &title)
     applyDesktopFontScale();
     QApplication::setFont(suiteFont());
     EnterPressesButtons::install();
+    // After the filter above, so that a held-back Enter never reaches it.
+    DialogKeyGuard::install();
     if (const auto icon = extractFirstIcon(QApplication::applicationFilePath())) {
         QIcon windowIcon;
         windowIcon.addPixmap(QPixmap::fromImage(icon->small));

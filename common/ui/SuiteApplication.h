@@ -1,7 +1,8 @@
 #pragma once
 // What every program of the suite does first: French translations for Qt's own buttons and dialogs,
 // the user's regional settings (French when the system has none), the suite font, Enter on a focused
-// button, the program's title and the icon it carries inside its executable.
+// button, dialogs deaf to the key held while they appear, the program's title and the icon it
+// carries inside its executable.
 #include <QString>
 
 class QApplication;

@@ -3,6 +3,7 @@
 
 #include "DisplayDialogBox.h"
 #include "FileDialogs.h"
+#include "FileReadCheck.h"
 #include "FileNameLabel.h"
 #include "MessageBoxes.h"
 #include "OneLineValidator.h"
@@ -13,6 +14,7 @@
 #include "WindowsText.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,6 +202,17 @@ void Fenetre::setSourceFile(const QString &path)
 {
     m_sourceName->setPath(path);
     m_displaySource->setEnabled(true);
+}
+
+void Fenetre::openSourceFromCommandLine(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const FileReadCheck check = FileReadCheck::of(absolute);
+    if (!check.readable()) {
+        error(errorText(check.reason()));
+        return;
+    }
+    setSourceFile(absolute);
 }
 
 void Fenetre::bSelectDestinationFile_Click()

@@ -57,6 +57,9 @@ public:
     void bSelectSourceFile_Click();
     // Takes path as the source file, as "Sélection du fichier source..." does once answered.
     void setSourceFile(const QString &path);
+    // Takes a file named on the command line as the source file. One that is missing, a folder or
+    // unreadable is refused with an error message that names it and says why; the source stays.
+    void openSourceFromCommandLine(const QString &path);
     void bSelectDestinationFile_Click();
     void bEncrypt_Click();
     void bDecrypt_Click();

@@ -6,7 +6,6 @@
 #include "SuiteApplication.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
@@ -19,13 +18,10 @@ int main(int argc, char *argv[])
     velmora::QtMessageBoxes messages;
     velmora::QtFileDialogs dialogs;
     velmora::cipher::Fenetre window({messages, dialogs});
-    // A file given as the argument (a double click on a .cfd file) becomes the source file, as the
-    // source file dialog makes it; like that dialog, only an existing file is taken.
-    if (!start.file.isEmpty()) {
-        const QFileInfo file(start.file);
-        if (file.isFile())
-            window.setSourceFile(file.absoluteFilePath());
-    }
     window.show();
+    // A file given as the argument (a double click on a .cfd file) becomes the source file, as the
+    // source file dialog makes it; one that cannot be read is refused, and the message says why.
+    if (!start.file.isEmpty())
+        window.openSourceFromCommandLine(start.file);
     return app.exec();
 }

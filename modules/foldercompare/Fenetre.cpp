@@ -230,9 +230,11 @@ void Fenetre::buildSide(Side &side, const QString &caption, const QRect &frame, 
 void Fenetre::fitColumns(QTableView *list)
 {
     // Half, a sixth and a third of the list's width cut the size and date headers and hid the time
-    // of every date. The size and date columns are as wide as their widest value (ten digits; a date
-    // and time with two-digit fields) and their header, which may take two lines; the name has the
-    // rest of the list's width, beside a vertical scroll bar.
+    // of every date; the name then had what was left, a dozen characters. The size and date columns
+    // are as wide as their widest value (ten digits; a date and time with two-digit fields) and
+    // their header, which may take two lines. The name has the rest of the list's width beside a
+    // vertical scroll bar, and never less than NameRoomCharacters average characters: the list then
+    // scrolls sideways to its size and date.
     QHeaderView *header = list->horizontalHeader();
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
     header->setTextElideMode(Qt::ElideNone);
@@ -253,9 +255,10 @@ void Fenetre::fitColumns(QTableView *list)
                                widestLine(QStringLiteral("Date de modification")) + headerPadding);
     const int room = list->width() - 2 * list->frameWidth() -
                      list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int nameWidth = NameRoomCharacters * values.averageCharWidth() + padding;
     header->resizeSection(1, sizeWidth);
     header->resizeSection(2, dateWidth);
-    header->resizeSection(0, qMax(room - sizeWidth - dateWidth, twips(4335.0 / 6)));
+    header->resizeSection(0, qMax(room - sizeWidth - dateWidth, nameWidth));
     header->setFixedHeight(2 * headers.lineSpacing() + 2 * headerPadding);
 }
 

@@ -106,6 +106,9 @@ public:
     // How long a list is read between two passes of the event loop.
     int yieldBudgetMs = 20;
 
+    // The width of the "Nom" column in average characters, at the least.
+    static constexpr int NameRoomCharacters = 40;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

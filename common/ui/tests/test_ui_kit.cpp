@@ -1,5 +1,6 @@
 // The suite's UI kit: real message boxes as a user sees them (French buttons, icon, default and
 // escape buttons), dialog filters, twips, the banner and the French translations.
+#include "DialogKeyGuard.h"
 #include "ElidedPathLabel.h"
 #include "EnterPressesButtons.h"
 #include "FileDialogs.h"
@@ -23,6 +24,7 @@
 #include <QAccessible>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -217,6 +219,54 @@ TEST(FileDialogs, RealDialogsOpenOnTheRequestAndAnswerIt)
         if (answer) {
             EXPECT_EQ(*answer, *c.answer);
         }
+    }
+}
+
+// An open dialog for an existing file refuses a name that names no file, as a desktop's own dialog
+// could hand it over, says why, and opens again; a cancellation then gives nothing.
+TEST(FileDialogs, AnOpenDialogRefusesANameThatNamesNoFile)
+{
+    const QString folder = test::freshFolder("dialogs", "Refus é");
+    test::writeFile(folder + "/Relevé.cfd");
+    QDir().mkpath(folder + "/Sous-dossier");
+    const struct
+    {
+        const char *what;
+        QString typed;
+        QString warning;
+    } cases[] = {
+        {"missing", "absent.cfd", "Le fichier « " + folder + "/absent.cfd » n'existe pas.\nVérifiez le nom du fichier."},
+        {"folder", "Sous-dossier",
+         "« " + folder + "/Sous-dossier » est un dossier, et non un fichier.\nVérifiez le nom du fichier."},
+    };
+    QtFileDialogs dialogs;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList seen;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen.append("box: " + box->text());
+                box->accept();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                seen.append("dialog");
+                if (seen.size() == 1) {
+                    // Accepted as a dialog that checks nothing would accept it.
+                    dialog->selectFile(c.typed);
+                    static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+                } else {
+                    dialog->reject();
+                }
+            }
+        });
+        driver.start(10);
+        const std::optional<QString> answer = dialogs.openFile(
+            nullptr, {"Sélection du fichier source...", "Tous les fichiers (*.*)|*.*", 1, "", folder,
+                      FileDialogFlags::Open});
+        driver.stop();
+        EXPECT_EQ(answer, std::nullopt);
+        EXPECT_EQ(seen, QStringList({"dialog", "box: " + c.warning, "dialog"}));
     }
 }
 
@@ -537,6 +587,222 @@ TEST(UiKit, HeldEnterOrSpacePressesAButtonOnce)
         hold(target, c.key, c.text, 0); // a second press of its own does press again
         EXPECT_EQ(clicks, 2);
     }
+}
+
+// Key events as the window system hands them over, with their repeat mark and their time.
+void sendKey(QWidget *target, QEvent::Type type, Qt::Key key, bool autoRepeat, quint64 timestamp)
+{
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    QKeyEvent event(type, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, text, autoRepeat);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(target, &event);
+}
+
+// How the keyboard repeats a held key.
+enum class Repeats {
+    None,              // the key was not down when the dialog appeared
+    Marked,            // release and press pairs marked as repeats
+    PressesOnly,       // fresh presses without releases
+    InstantPairs,      // release and press pairs at the same instant, unmarked (Xvfb)
+    ReleasedElsewhere, // marked repeats, then the key let go while another program had the keyboard
+    PairsAcrossAFlicker, // instant pairs, the keyboard taken away for an instant between two halves
+    ReleaseUnheard,    // no repeat, and the release went to a window that the dialog blocks
+};
+
+void loseTheKeyboardForAnInstant()
+{
+    QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+    QApplication::sendEvent(qApp, &away);
+    QApplicationStateChangeEvent back(Qt::ApplicationActive);
+    QApplication::sendEvent(qApp, &back);
+}
+
+// Holds `key` down on `window`, runs `open` (which shows a modal thing and returns once it is
+// answered), and meanwhile sends the key's repeats to it: they must leave it open. A release and a
+// new press of the key then answer it.
+void holdKeyIntoDialog(QWidget *window, Qt::Key key, Repeats repeats, const std::function<void()> &open)
+{
+    if (repeats != Repeats::None)
+        sendKey(window, QEvent::KeyPress, key, false, 1000);
+    bool openAfterRepeats = false;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        const auto target = [modal] { return modal->focusWidget() ? modal->focusWidget() : modal; };
+        for (int i = 1; i <= 5; ++i) {
+            const quint64 at = 1000 + 40 * quint64(i);
+            switch (repeats) {
+            case Repeats::None:
+                break;
+            case Repeats::Marked:
+                sendKey(target(), QEvent::KeyRelease, key, true, at);
+                sendKey(target(), QEvent::KeyPress, key, true, at);
+                break;
+            case Repeats::PressesOnly:
+                // The first after the keyboard's wait before it repeats.
+                sendKey(target(), QEvent::KeyPress, key, false, at + 620);
+                break;
+            case Repeats::ReleaseUnheard:
+                break;
+            case Repeats::InstantPairs:
+                sendKey(target(), QEvent::KeyRelease, key, false, at);
+                sendKey(target(), QEvent::KeyPress, key, false, at + 1);
+                break;
+            case Repeats::ReleasedElsewhere:
+                sendKey(target(), QEvent::KeyPress, key, true, at);
+                if (i == 5) {
+                    loseTheKeyboardForAnInstant();
+                    sendKey(target(), QEvent::KeyPress, key, true, at + 20);
+                }
+                break;
+            case Repeats::PairsAcrossAFlicker:
+                sendKey(target(), QEvent::KeyRelease, key, false, at);
+                if (i == 3)
+                    loseTheKeyboardForAnInstant();
+                sendKey(target(), QEvent::KeyPress, key, false, at + 1);
+                if (i == 4) {
+                    loseTheKeyboardForAnInstant();
+                    sendKey(target(), QEvent::KeyPress, key, false, at + 30);
+                }
+                break;
+            }
+        }
+        openAfterRepeats = modal->isVisible() && QApplication::activeModalWidget() == modal;
+        if (repeats != Repeats::None && repeats != Repeats::ReleasedElsewhere && repeats != Repeats::ReleaseUnheard)
+            sendKey(target(), QEvent::KeyRelease, key, false, 2000);
+        sendKey(target(), QEvent::KeyPress, key, false, 2300);
+        sendKey(target(), QEvent::KeyRelease, key, false, 2400);
+        answered = !modal->isVisible();
+        if (modal->isVisible())
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    });
+    open();
+    EXPECT_TRUE(openAfterRepeats);
+    EXPECT_TRUE(answered);
+}
+
+// A dialog, a message box or a file dialog that appears while a key is held acts neither on the
+// key's repeats, however the keyboard sends them, nor on its release; a new press after the release
+// answers it. A key that was not down when it appeared acts at once.
+TEST(DialogKeyGuard, AKeyHeldAsADialogAppearsActsOnlyAfterItsRelease)
+{
+    EnterPressesButtons::install();
+    DialogKeyGuard::install();
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString folder = test::freshFolder("held-keys", "Listes é");
+
+    enum class Kind { Dialog, MessageBox, SaveDialog };
+    struct Case
+    {
+        const char *what;
+        Kind kind;
+        Qt::Key key;
+        Repeats repeats;
+    } cases[] = {
+        {"dialog, Enter repeats marked", Kind::Dialog, Qt::Key_Return, Repeats::Marked},
+        {"dialog, Enter repeats as presses", Kind::Dialog, Qt::Key_Return, Repeats::PressesOnly},
+        {"dialog, Enter repeats as instant pairs", Kind::Dialog, Qt::Key_Return, Repeats::InstantPairs},
+        {"dialog, keypad Enter repeats as presses", Kind::Dialog, Qt::Key_Enter, Repeats::PressesOnly},
+        {"dialog, Space on its button, instant pairs", Kind::Dialog, Qt::Key_Space, Repeats::InstantPairs},
+        {"dialog, Enter not held", Kind::Dialog, Qt::Key_Return, Repeats::None},
+        {"dialog, Enter let go unheard", Kind::Dialog, Qt::Key_Return, Repeats::ReleaseUnheard},
+        {"dialog, Enter let go in another program", Kind::Dialog, Qt::Key_Return, Repeats::ReleasedElsewhere},
+        {"dialog, Enter repeats as instant pairs, keyboard lost for an instant", Kind::Dialog, Qt::Key_Return,
+         Repeats::PairsAcrossAFlicker},
+        {"message box, Enter repeats as instant pairs, keyboard lost for an instant", Kind::MessageBox,
+         Qt::Key_Return, Repeats::PairsAcrossAFlicker},
+        {"message box, Enter repeats marked", Kind::MessageBox, Qt::Key_Return, Repeats::Marked},
+        {"message box, Enter repeats as instant pairs", Kind::MessageBox, Qt::Key_Return, Repeats::InstantPairs},
+        {"message box, Enter not held", Kind::MessageBox, Qt::Key_Return, Repeats::None},
+        {"save dialog, Enter repeats as presses", Kind::SaveDialog, Qt::Key_Return, Repeats::PressesOnly},
+        {"save dialog, Enter repeats as instant pairs", Kind::SaveDialog, Qt::Key_Return, Repeats::InstantPairs},
+        {"save dialog, Enter not held", Kind::SaveDialog, Qt::Key_Return, Repeats::None},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        holdKeyIntoDialog(&window, c.key, c.repeats, [&] {
+            switch (c.kind) {
+            case Kind::Dialog: {
+                QDialog dialog(&window);
+                auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+                ok->setDefault(true);
+                QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+                ok->setFocus();
+                EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+                break;
+            }
+            case Kind::MessageBox: {
+                QtMessageBoxes boxes;
+                const MessageRequest request{"Voulez-vous continuer ?", "KeyFeeder", MessageIcon::Question,
+                                             MessageButtons::YesNo, MessageAnswer::Yes};
+                EXPECT_EQ(boxes.show(&window, request), MessageAnswer::Yes);
+                break;
+            }
+            case Kind::SaveDialog: {
+                QtFileDialogs dialogs;
+                const FileDialogRequest request{"Exporter la liste", "Fichiers texte (*.txt)|*.txt", 1, "Liste",
+                                                folder, FileDialogFlags::Save};
+                EXPECT_EQ(dialogs.saveFile(&window, request), std::optional<QString>(folder + "/Liste"));
+                break;
+            }
+            }
+        });
+    }
+}
+
+// Boxes shown one after the other, each by the answer to the one before: the press that answers a
+// box is held into the next one, so a held Enter answers one box, never the whole series.
+TEST(DialogKeyGuard, AHeldEnterAnswersOneBoxOfASeries)
+{
+    DialogKeyGuard::install();
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    sendKey(&window, QEvent::KeyPress, Qt::Key_Return, false, 100);
+    QtMessageBoxes boxes;
+    QList<bool> openAfterRepeats, answeredByThePress;
+    quint64 now = 1000;
+    for (int part = 1; part <= 4; ++part) {
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            for (int i = 0; i < 10; ++i, now += 40) {
+                sendKey(box, QEvent::KeyRelease, Qt::Key_Return, false, now);
+                sendKey(box, QEvent::KeyPress, Qt::Key_Return, false, now);
+            }
+            openAfterRepeats.append(box->isVisible());
+            sendKey(box, QEvent::KeyRelease, Qt::Key_Return, false, now += 200);
+            // Pressed again and held into the next box.
+            sendKey(box, QEvent::KeyPress, Qt::Key_Return, false, now += 200);
+            answeredByThePress.append(!box->isVisible());
+            if (box->isVisible())
+                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        });
+        boxes.show(&window, {QStringLiteral("Partie %1").arg(part), "KeyFeeder", MessageIcon::Information});
+    }
+    sendKey(&window, QEvent::KeyRelease, Qt::Key_Return, false, now += 100);
+    EXPECT_EQ(openAfterRepeats, QList<bool>({true, true, true, true}));
+    EXPECT_EQ(answeredByThePress, QList<bool>({true, true, true, true}));
+
+    // Presses a second apart whose releases go unheard (they reach the window that the next box
+    // blocks) still answer a box each.
+    answeredByThePress.clear();
+    for (int part = 1; part <= 3; ++part) {
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            sendKey(box, QEvent::KeyPress, Qt::Key_Return, false, now += 1200);
+            answeredByThePress.append(!box->isVisible());
+            if (box->isVisible())
+                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        });
+        boxes.show(&window, {QStringLiteral("Partie %1").arg(part), "KeyFeeder", MessageIcon::Information});
+    }
+    sendKey(&window, QEvent::KeyRelease, Qt::Key_Return, false, now += 100);
+    EXPECT_EQ(answeredByThePress, QList<bool>({true, true, true}));
 }
 
 } // namespace

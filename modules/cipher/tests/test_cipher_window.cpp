@@ -3,6 +3,7 @@
 // reached by other spellings, the text-to-file command, "&Effacer tout", the display of a file and
 // what a user sees.
 #include "CipherFixture.h"
+#include "FileFixtures.h"
 #include "DisplayDialogBox.h"
 #include "Fenetre.h"
 #include "FileNameLabel.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -308,6 +310,52 @@ TEST_F(CipherWindowTest, ChoosingFiles)
         EXPECT_TRUE(velmora::test::captionsCutOff(side.label).isEmpty());
     }
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A file named on the command line becomes the source when it can be read; otherwise an error
+// message names it and says why, and no source is taken.
+TEST_F(CipherWindowTest, AFileFromTheCommandLine)
+{
+    const QString readable = folder.write("Relevé été.cfd", "octets");
+    QDir().mkpath(folder.file("Archives"));
+    const QString locked = folder.write("verrouillé.cfd", "secret");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0200), 0);
+    const struct
+    {
+        const char *what;
+        QString path;
+        QString error; // empty: taken as the source
+    } cases[] = {
+        {"readable", readable, ""},
+        {"missing", folder.file("absent.cfd"),
+         "Erreur :\r\n\r\nLe fichier « " + folder.file("absent.cfd") + " » n'existe pas."},
+        {"folder", folder.file("Archives"),
+         "Erreur :\r\n\r\n« " + folder.file("Archives") + " » est un dossier, et non un fichier."},
+        {"unreadable", locked,
+         "Erreur :\r\n\r\nLe fichier « " + locked + " » ne peut pas être lu : vous n'avez pas le droit de le lire."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.load();
+        {
+            velmora::test::WithoutPermissionOverride asUser;
+            if (!asUser.effective() && QString(c.what) == "unreadable")
+                continue; // root reads it anyway
+            window.openSourceFromCommandLine(c.path);
+        }
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            EXPECT_EQ(window.lSourceFileName()->path(), c.path);
+            EXPECT_TRUE(window.button("bDisplaySourceFile")->isEnabled());
+        } else {
+            const MessageRequest request = onlyMessage();
+            EXPECT_EQ(request.text, c.error);
+            EXPECT_EQ(request.icon, MessageIcon::Error);
+            EXPECT_EQ(window.lSourceFileName()->path(), "Aucun");
+            EXPECT_FALSE(window.button("bDisplaySourceFile")->isEnabled());
+        }
+    }
+    EXPECT_TRUE(dialogs.calls.isEmpty());
 }
 
 TEST_F(CipherWindowTest, ChecksInTheirOrder)

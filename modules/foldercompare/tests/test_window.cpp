@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -104,8 +105,9 @@ protected:
 
 } // namespace
 
-// The columns of a list that cut their header (word-wrapped on the header's lines) or a date with
-// its time, or that reach past the list's visible width, each as "column: what".
+// The columns of a list that cut their header (word-wrapped on the header's lines), a date with its
+// time or a name of thirty characters, or that reach where the list cannot scroll, each as
+// "column: what".
 QStringList columnsCuttingTheirTexts(QTableView *list)
 {
     QStringList cut;
@@ -122,9 +124,15 @@ QStringList columnsCuttingTheirTexts(QTableView *list)
     const QString date = QStringLiteral("28/12/2028 20:48:58");
     if (QFontMetrics(list->font()).horizontalAdvance(date) + 4 > header->sectionSize(2))
         cut.append(QStringLiteral("2: ") + date);
-    const int visible = list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (header->length() > visible)
-        cut.append(QStringLiteral("all: %1 px in %2").arg(header->length()).arg(visible));
+    // Names of thirty characters show whole, the widest letters aside.
+    const QFontMetrics values(list->font());
+    if (header->sectionSize(0) < 30 * values.averageCharWidth() + 4)
+        cut.append(QStringLiteral("0: %1 px for thirty characters").arg(header->sectionSize(0)));
+    // What the list cannot show at once is reached by scrolling sideways.
+    if (header->length() > list->viewport()->width() + list->horizontalScrollBar()->maximum())
+        cut.append(QStringLiteral("all: %1 px, %2 reachable")
+                       .arg(header->length())
+                       .arg(list->viewport()->width() + list->horizontalScrollBar()->maximum()));
     return cut;
 }
 
@@ -247,6 +255,11 @@ TEST_F(FolderLensWindow, WhatAUserSees)
         EXPECT_EQ(columnsCuttingTheirTexts(w->side(1).listView), QStringList());
         EXPECT_EQ(w->side(1).model->data(w->side(1).model->index(2, 0), Qt::ToolTipRole).toString(),
                   "un nom de fichier assez long pour la colonne.txt");
+        // A name of some thirty characters shows whole, without "…".
+        QTableView *list = w->side(1).listView;
+        const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance("Relevé de comptes de mars 2005.pdf") + 2 * textMargin,
+                  list->horizontalHeader()->sectionSize(0));
         EXPECT_EQ(velmora::test::windowNotFitting(w.get(), font.screen), QString());
     }
 }
