@@ -169,7 +169,8 @@ FilmReading readFilmFile(const QString &path, JacketRecord &record)
     QByteArray block(64 * 1024, Qt::Uninitialized);
     for (;;) {
         // One byte more than the largest jacket tells a file that grew since its size was read.
-        const qint64 got = readSome(fd, block.data(), qMin<qint64>(block.size(), LargestFilm + 1 - readSoFar));
+        const qint64 got =
+            readSome(fd, block.data(), qMin<qint64>(block.size(), LargestFilm + 1 - readSoFar));
         if (got < 0) {
             refused.problem = fileErrorReason(errno);
             break;

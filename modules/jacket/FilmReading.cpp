@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 QString fieldCaption(int line)
 {
     static const std::array<QString, JacketRecord::FieldCount> captions{
-        u"Titre"_s,  u"Réalisateur(s)"_s, u"Année"_s,  u"Nationalité(s)"_s, u"Genre(s)"_s,
+        u"Titre"_s, u"Réalisateur(s)"_s, u"Année"_s,  u"Nationalité(s)"_s, u"Genre(s)"_s,
         u"Durée"_s, u"Acteurs"_s,        u"Résumé"_s, u"Distributeur"_s};
     return captions[std::size_t(line)];
 }
@@ -40,7 +40,8 @@ QString FilmReading::droppedItems() const
                      locale.toString(LongestLine) + u" que ce champ peut contenir"_s);
     }
     if (linesBeyond > 0)
-        items.append(u"- "_s + locale.toString(linesBeyond) + (linesBeyond == 1 ? u" ligne"_s : u" lignes"_s) +
+        items.append(u"- "_s + locale.toString(linesBeyond) +
+                     (linesBeyond == 1 ? u" ligne"_s : u" lignes"_s) +
                      u" après les neuf lignes de la jaquette"_s);
     return items.join(u"\r\n"_s);
 }
@@ -50,16 +51,16 @@ QString FilmReading::openingNotice(const QString &path) const
     return u"Le fichier « %1 » a été ouvert, mais il contient ce que la jaquette ne peut pas garder :\r\n\r\n"_s
                .arg(path) +
            droppedItems() +
-           u"\r\n\r\nCe contenu n'est pas affiché. Avant d'enregistrer la jaquette dans ce fichier, CoverSmith "
-           u"vous demandera s'il faut le supprimer."_s;
+           u"\r\n\r\nCe contenu n'est pas affiché. Avant d'enregistrer la jaquette dans ce fichier, "
+           u"CoverSmith vous demandera s'il faut le supprimer."_s;
 }
 
 QString FilmReading::rewriteQuestion(const QString &path) const
 {
     return u"Le fichier « %1 » contient ce que la jaquette ne peut pas garder :\r\n\r\n"_s.arg(path) +
            droppedItems() +
-           u"\r\n\r\nEnregistrer la jaquette supprimera ce contenu du fichier. Voulez-vous l'enregistrer quand "
-           u"même ?"_s;
+           u"\r\n\r\nEnregistrer la jaquette supprimera ce contenu du fichier. Voulez-vous l'enregistrer "
+           u"quand même ?"_s;
 }
 
 } // namespace velmora::jacket

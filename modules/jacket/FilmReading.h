@@ -15,9 +15,10 @@ struct FilmReading
     // Why the file was not read (the end of a sentence about it, as fileOpeningProblem gives it);
     // empty when it was.
     QString problem;
-    int lines = 0;           // lines read into the fields
-    qint64 linesBeyond = 0;  // lines after the ninth
-    std::array<qint64, JacketRecord::FieldCount> charactersBeyond{}; // by field: what its line held past LongestLine
+    int lines = 0;          // lines read into the fields
+    qint64 linesBeyond = 0; // lines after the ninth
+    // By field: how many characters its line held past LongestLine.
+    std::array<qint64, JacketRecord::FieldCount> charactersBeyond{};
 
     [[nodiscard]] bool read() const { return problem.isEmpty(); }
     [[nodiscard]] bool keepsEverything() const;

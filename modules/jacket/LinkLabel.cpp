@@ -63,8 +63,9 @@ void LinkLabel::paintEvent(QPaintEvent *)
     const QColor ink = linkColour();
     colours.setColor(QPalette::Active, QPalette::WindowText, ink);
     colours.setColor(QPalette::Inactive, QPalette::WindowText, ink);
-    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                          colours, isEnabled(), this->text(), QPalette::WindowText);
+    style()->drawItemText(&painter, contentsRect(),
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())), colours, isEnabled(),
+                          this->text(), QPalette::WindowText);
     if (!hasFocus())
         return;
     QStyleOptionFocusRect option;

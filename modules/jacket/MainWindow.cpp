@@ -509,9 +509,9 @@ void MainWindow::createJacket()
         return;
     // What the opened file holds beyond the jacket goes only with the user's yes.
     if (m_state.IsOpenedJacket && m_droppedOnRewrite &&
-        m_services.messages.show(this, {m_droppedOnRewrite->rewriteQuestion(m_state.OpenedJacketFile), ProgramTitle,
-                                        MessageIcon::Exclamation, MessageButtons::YesNo, MessageAnswer::No}) !=
-            MessageAnswer::Yes)
+        m_services.messages.show(this, {m_droppedOnRewrite->rewriteQuestion(m_state.OpenedJacketFile),
+                                        ProgramTitle, MessageIcon::Exclamation, MessageButtons::YesNo,
+                                        MessageAnswer::No}) != MessageAnswer::Yes)
         return;
 
     JacketCommand command;

@@ -62,7 +62,7 @@ QColor readableColour(const QColor &colour, const QColor &background, double min
     const QColor rgb = colour.toRgb();
     if (contrastRatio(rgb, background) >= minimum)
         return rgb;
-    const double lightness = rgb.toHsl().hslLightnessF();
+    const double lightness = rgb.toHsl().lightnessF();
     const bool darkBackground = contrastRatio(Qt::white, background) >= contrastRatio(Qt::black, background);
     const double ways[2] = {darkBackground ? 1.0 : 0.0, darkBackground ? 0.0 : 1.0};
     for (const double end : ways) {

@@ -68,9 +68,11 @@ TEST(FileOpeningProblem, AFileWithoutReadPermission)
 
 TEST(FileOpeningProblem, TheMessageNamesThePathAndTheReason)
 {
-    EXPECT_EQ(fileNotOpenedMessage("/home/léa/Mes jaquettes/%2 Été.film", "c'est un dossier"),
-              QString::fromUtf8("Le fichier « /home/léa/Mes jaquettes/%2 Été.film » ne peut pas être ouvert : "
-                                "c'est un dossier."));
+    EXPECT_EQ(
+        fileNotOpenedMessage("/home/léa/Mes jaquettes/%2 Été.film", "c'est un dossier"),
+        QString::fromUtf8("Le fichier « /home/léa/Mes jaquettes/%2 Été.film » ne peut pas être ouvert : "
+                          "c'est un dossier."));
     EXPECT_EQ(fileErrorReason(EACCES), "vous n'avez pas le droit de le lire");
-    EXPECT_EQ(fileErrorReason(EROFS), QString::fromUtf8("le système a refusé de le lire (erreur n° %1)").arg(EROFS));
+    EXPECT_EQ(fileErrorReason(EROFS),
+              QString::fromUtf8("le système a refusé de le lire (erreur n° %1)").arg(EROFS));
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,19 +29,22 @@ namespace {
 
 const QString SuccessMessage = QString::fromUtf8("La jaquette a été créée/modifiée avec succès.");
 
-// French grouping of thousands: a narrow no-break space.
-QString n(const char *digits)
+// The text with French grouping of thousands: a narrow no-break space between digits.
+QString n(const char *text)
 {
-    return QString::fromUtf8(digits).replace(u' ', QChar(0x202F));
+    static const QRegularExpression between(QStringLiteral("(?<=\\d) (?=\\d)"));
+    return QString::fromUtf8(text).replace(between, QString(QChar(0x202F)));
 }
 
 QString noticeFor(const QString &path, const QString &items)
 {
     return QString::fromUtf8("Le fichier « ") + path +
-           QString::fromUtf8(" » a été ouvert, mais il contient ce que la jaquette ne peut pas garder :\r\n\r\n") +
+           QString::fromUtf8(
+               " » a été ouvert, mais il contient ce que la jaquette ne peut pas garder :\r\n\r\n") +
            items +
-           QString::fromUtf8("\r\n\r\nCe contenu n'est pas affiché. Avant d'enregistrer la jaquette dans ce fichier, "
-                             "CoverSmith vous demandera s'il faut le supprimer.");
+           QString::fromUtf8(
+               "\r\n\r\nCe contenu n'est pas affiché. Avant d'enregistrer la jaquette dans ce fichier, "
+               "CoverSmith vous demandera s'il faut le supprimer.");
 }
 
 QString questionFor(const QString &path, const QString &items)
@@ -53,15 +57,22 @@ QString questionFor(const QString &path, const QString &items)
 
 QString refusalFor(const QString &path, const QString &reason)
 {
-    return QString::fromUtf8("Le fichier « ") + path + QString::fromUtf8(" » ne peut pas être ouvert : ") + reason +
-           u'.';
+    return QString::fromUtf8("Le fichier « ") + path + QString::fromUtf8(" » ne peut pas être ouvert : ") +
+           reason + u'.';
 }
 
 // Nine lines of a jacket, each ended by end.
 QByteArray nineLines(const QByteArray &end = "\r\n")
 {
-    const QList<QByteArray> lines{"Le Cercle", "Jean-Pierre Mell\xE9", "1970", "Fran\xE7" "ais",
-                                  "Policier",  "2H20",                "A ;B ;C", "R\xE9sum\xE9 du film",
+    const QList<QByteArray> lines{"Le Cercle",
+                                  "Jean-Pierre Mell\xE9",
+                                  "1970",
+                                  "Fran\xE7"
+                                  "ais",
+                                  "Policier",
+                                  "2H20",
+                                  "A ;B ;C",
+                                  "R\xE9sum\xE9 du film",
                                   "Distrib"};
     QByteArray bytes;
     for (const QByteArray &line : lines)
@@ -114,7 +125,8 @@ protected:
 TEST_F(JacketKeeping, TheReaderCountsWhatTheFieldsCannotHold)
 {
     const QByteArray longSummary(70000, 's');
-    const QByteArray acrossBlocks = nineLines() + QByteArray(64 * 1024 - nineLines().size() - 1, 'x') + "\r\n";
+    const QByteArray acrossBlocks =
+        nineLines() + QByteArray(64 * 1024 - nineLines().size() - 1, 'x') + "\r\n";
     ASSERT_EQ(acrossBlocks.at(64 * 1024 - 1), '\r');
     const struct
     {
@@ -133,8 +145,13 @@ TEST_F(JacketKeeping, TheReaderCountsWhatTheFieldsCannotHold)
         {"10,000 lines", numberedLines(1, 10000), 9991, {}},
         {"LF and lone CR lines beyond", nineLines() + "dix\nonze\rdouze\r\n", 3, {}},
         {"CR LF across the reader's blocks", acrossBlocks, 1, {}},
-        {"a summary longer than its field", withLine(7, longSummary), 0, {0, 0, 0, 0, 0, 0, 0, 70000 - 65536, 0}},
-        {"a title one character too long, then lines", withLine(0, QByteArray(65537, 't')) + "x\r\ny\r\n", 2,
+        {"a summary longer than its field",
+         withLine(7, longSummary),
+         0,
+         {0, 0, 0, 0, 0, 0, 0, 70000 - 65536, 0}},
+        {"a title one character too long, then lines",
+         withLine(0, QByteArray(65537, 't')) + "x\r\ny\r\n",
+         2,
          {1, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto &c : cases) {
@@ -147,7 +164,8 @@ TEST_F(JacketKeeping, TheReaderCountsWhatTheFieldsCannotHold)
         EXPECT_TRUE(reading.read()) << reading.problem.toStdString();
         EXPECT_EQ(reading.linesBeyond, c.linesBeyond);
         EXPECT_EQ(reading.charactersBeyond, c.charactersBeyond);
-        EXPECT_EQ(reading.keepsEverything(), c.linesBeyond == 0 && c.charactersBeyond == decltype(c.charactersBeyond){});
+        EXPECT_EQ(reading.keepsEverything(),
+                  c.linesBeyond == 0 && c.charactersBeyond == decltype(c.charactersBeyond){});
         // The fields are those the spec's reader fills.
         JacketRecord spec;
         EXPECT_EQ(reading.lines, ReadJacketFile(path, spec));
@@ -188,7 +206,8 @@ TEST_F(JacketKeeping, FilesLargerThanAnyJacketAreRefused)
     const QString over = work + "/trop.film";
     writeFile(over, QByteArray(LargestFilm + 1, 'x'));
     reading = readFilmFile(over, read);
-    EXPECT_EQ(reading.problem, n("il fait 1 048 577 octets, bien plus qu'une jaquette (1 048 576 octets au plus)"));
+    EXPECT_EQ(reading.problem,
+              n("il fait 1 048 577 octets, bien plus qu'une jaquette (1 048 576 octets au plus)"));
 
     const QString sparse = work + "/creux.film";
     {
@@ -197,7 +216,8 @@ TEST_F(JacketKeeping, FilesLargerThanAnyJacketAreRefused)
         ASSERT_TRUE(file.resize(qint64(8) << 30));
     }
     reading = readFilmFile(sparse, read);
-    EXPECT_EQ(reading.problem, n("il fait 8 589 934 592 octets, bien plus qu'une jaquette (1 048 576 octets au plus)"));
+    EXPECT_EQ(reading.problem,
+              n("il fait 8 589 934 592 octets, bien plus qu'une jaquette (1 048 576 octets au plus)"));
     QFile::remove(sparse);
 }
 
@@ -219,8 +239,8 @@ TEST_F(JacketKeeping, WhatTheJacketCannotHoldIsToldThenDroppedOnlyOnYes)
         {"the ninth without its line end", nineLines().chopped(2), {}, nineLines()},
         {"10,000 lines", numberedLines(1, 10000), n("- 9 991 lignes après les neuf lignes de la jaquette"),
          numberedLines(1, 9)},
-        {"an empty line more", nineLines() + "\r\n", QString::fromUtf8("- 1 ligne après les neuf lignes de la jaquette"),
-         nineLines()},
+        {"an empty line more", nineLines() + "\r\n",
+         QString::fromUtf8("- 1 ligne après les neuf lignes de la jaquette"), nineLines()},
         {"LF lines beyond", nineLines("\n") + "dix\nonze\n",
          QString::fromUtf8("- 2 lignes après les neuf lignes de la jaquette"), nineLines()},
         {"a summary longer than its field", withLine(7, longSummary),
@@ -311,14 +331,16 @@ TEST_F(JacketKeeping, AFailedRewriteAsksAgain)
         w.window.createJacket();
     }
     ASSERT_EQ(w.messages.shown.size(), 2);
-    EXPECT_EQ(w.messages.shown[1].text,
-              QString::fromUtf8("Une erreur s'est produite lors de la création/modification de la jaquette."));
+    EXPECT_EQ(
+        w.messages.shown[1].text,
+        QString::fromUtf8("Une erreur s'est produite lors de la création/modification de la jaquette."));
     EXPECT_EQ(readFile(path), nineLines() + "dix\r\n");
     w.messages.shown.clear();
     w.messages.answers = {MessageAnswer::No};
     w.window.createJacket();
     ASSERT_EQ(w.messages.shown.size(), 1);
-    EXPECT_EQ(w.messages.shown[0].text, questionFor(path, QString::fromUtf8("- 1 ligne après les neuf lignes de la jaquette")));
+    EXPECT_EQ(w.messages.shown[0].text,
+              questionFor(path, QString::fromUtf8("- 1 ligne après les neuf lignes de la jaquette")));
 }
 
 // A file refused at opening changes nothing: the jacket on screen, opened or new, stays as it was,
@@ -337,7 +359,8 @@ TEST_F(JacketKeeping, ARefusedFileLeavesTheJacketOnScreen)
     w.window.openJacket();
     ASSERT_EQ(w.messages.shown.size(), 1);
     EXPECT_EQ(w.messages.shown[0].text,
-              refusalFor(huge, n("il fait 1 048 577 octets, bien plus qu'une jaquette (1 048 576 octets au plus)")));
+              refusalFor(
+                  huge, n("il fait 1 048 577 octets, bien plus qu'une jaquette (1 048 576 octets au plus)")));
     EXPECT_EQ(w.messages.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(w.messages.shown[0].caption, "CoverSmith");
     EXPECT_EQ(w.title()->text(), "Le Cercle rouge");
@@ -365,10 +388,12 @@ TEST_F(JacketKeeping, ACommandLineFileThatCannotBeOpenedIsSaid)
         QString reason;
     } cases[] = {
         {"missing", work + "/Absente.film", "il n'existe pas"},
-        {"under a file", work + "/pas un dossier/X.film", QString::fromUtf8("un élément de son chemin n'est pas un dossier")},
+        {"under a file", work + "/pas un dossier/X.film",
+         QString::fromUtf8("un élément de son chemin n'est pas un dossier")},
         {"a folder", work + "/Dossier.film", "c'est un dossier"},
         // Opens, even for root, and does not read.
-        {"unreadable", "/proc/self/mem", QString::fromUtf8("le disque a renvoyé une erreur pendant sa lecture")},
+        {"unreadable", "/proc/self/mem",
+         QString::fromUtf8("le disque a renvoyé une erreur pendant sa lecture")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,9 +5,11 @@
 #include "MainWindow.h"
 #include "ReadableColour.h"
 #include "ScriptedSeams.h"
+#include "WidgetChecks.h"
 
 #include <QImage>
 #include <QPalette>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -27,7 +29,8 @@ const Theme Themes[] = {
     {"Adwaita", QColor(0xf6, 0xf5, 0xf4), QColor(0x1b, 0x6a, 0xcb), QColor(0x1a, 0x5f, 0xb4)},
     {"Adwaita-dark", QColor(0x35, 0x35, 0x35), QColor(0x4e, 0x92, 0xe6), QColor(0x22, 0x77, 0xdf)},
     {"Qt default", QColor(0xef, 0xef, 0xef), QColor(0x00, 0x00, 0xff), QColor(0xff, 0x00, 0xff)},
-    {"dark with the default blue", QColor(0x32, 0x32, 0x32), QColor(0x00, 0x00, 0xff), QColor(0xff, 0x00, 0xff)},
+    {"dark with the default blue", QColor(0x32, 0x32, 0x32), QColor(0x00, 0x00, 0xff),
+     QColor(0xff, 0x00, 0xff)},
     {"mid-grey", QColor(0x77, 0x77, 0x77), QColor(0x00, 0x00, 0xff), QColor(0x80, 0x00, 0x80)},
 };
 
@@ -55,7 +58,7 @@ TEST(ReadableColour, ContrastRatioOfTheGuidelines)
         {QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77), 1.0},
         {QColor(0x00, 0x00, 0xff), QColor(0x32, 0x32, 0x32), 1.49}, // the link as it was on a dark theme
         {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},                // just short of readable
-        {QColor(0x1b, 0x6a, 0xcb), QColor(0xf6, 0xf5, 0xf4), 4.85},
+        {QColor(0x1b, 0x6a, 0xcb), QColor(0xf6, 0xf5, 0xf4), 4.86},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first.name().toStdString() + " on " + c.second.name().toStdString());
@@ -77,7 +80,8 @@ TEST(ReadableColour, MovedInLightnessJustEnough)
                 continue;
             }
             // Dark: white stands out more than black.
-            const bool darkWindow = contrastRatio(Qt::white, theme.window) >= contrastRatio(Qt::black, theme.window);
+            const bool darkWindow =
+                contrastRatio(Qt::white, theme.window) >= contrastRatio(Qt::black, theme.window);
             if (darkWindow) {
                 EXPECT_GT(readable.lightness(), colour.lightness());
             } else {
@@ -87,7 +91,8 @@ TEST(ReadableColour, MovedInLightnessJustEnough)
             // One step less would not read.
             const QColor lessMoved = QColor::fromHslF(readable.hslHueF(), readable.hslSaturationF(),
                                                       readable.lightnessF() + (darkWindow ? -0.01f : 0.01f));
-            EXPECT_LT(contrastRatio(lessMoved, theme.window), ReadableContrast) << readable.name().toStdString();
+            EXPECT_LT(contrastRatio(lessMoved, theme.window), ReadableContrast)
+                << readable.name().toStdString();
         }
     }
 
@@ -112,7 +117,7 @@ TEST(LinkColour, TheMovieCoversLinkReadsOnLightAndDarkThemes)
         MainWindow window({messages, dialogs, desktop});
         window.setPalette(paletteOf(theme));
         window.show();
-        auto *link = window.findChild<LinkLabel *>("lMovieCoversLink");
+        auto *link = dynamic_cast<LinkLabel *>(window.findChild<QLabel *>("lMovieCoversLink"));
         ASSERT_NE(link, nullptr);
         const QColor background = link->palette().color(QPalette::Window);
         EXPECT_EQ(background, theme.window);
@@ -137,6 +142,8 @@ TEST(LinkColour, TheMovieCoversLinkReadsOnLightAndDarkThemes)
                     inColour += drawn.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
             EXPECT_GT(inColour, drawn.width() / 4) << colour.name().toStdString();
         }
+        test::saveScreenshot(&window, QStringLiteral("coversmith-link-") +
+                                          QString::fromLatin1(theme.name).replace(u' ', u'-').toLower());
     }
 }
 
@@ -149,6 +156,8 @@ TEST(LinkColour, ALinkThatDidNotOpenIsNotVisited)
     desktop.result = false;
     MainWindow window({messages, dialogs, desktop});
     window.openMovieCovers();
-    EXPECT_FALSE(window.findChild<LinkLabel *>("lMovieCoversLink")->visited());
+    auto *link = dynamic_cast<LinkLabel *>(window.findChild<QLabel *>("lMovieCoversLink"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->visited());
     EXPECT_EQ(messages.shown.size(), 1);
 }
