@@ -166,10 +166,10 @@ TEST_F(JacketKeeping, TheReaderCountsWhatTheFieldsCannotHold)
         EXPECT_EQ(reading.charactersBeyond, c.charactersBeyond);
         EXPECT_EQ(reading.keepsEverything(),
                   c.linesBeyond == 0 && c.charactersBeyond == decltype(c.charactersBeyond){});
-        // The fields are those the spec's reader fills.
-        JacketRecord spec;
-        EXPECT_EQ(reading.lines, ReadJacketFile(path, spec));
-        EXPECT_EQ(read, spec);
+        // The fields are those ReadJacketFile fills.
+        JacketRecord plain;
+        EXPECT_EQ(reading.lines, ReadJacketFile(path, plain));
+        EXPECT_EQ(read, plain);
     }
 }
 
