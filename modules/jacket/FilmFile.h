@@ -8,6 +8,11 @@
 // fields it has and leaves the others as they were, silently. Whatever the file holds (binary
 // bytes, another encoding, gigabytes without a line end) the reader keeps to bounded memory and
 // time: a line keeps its first LongestLine bytes and reading stops after the first LargestRead bytes.
+//
+// The window opens a jacket with readFilmFile instead: a file that cannot be read, or that is larger
+// than any jacket (LargestFilm), is refused with its reason, and what the nine fields cannot hold is
+// counted, so that nothing of the file is dropped without the user being told.
+#include "FilmReading.h"
 #include "JacketRecord.h"
 
 #include <QByteArray>
@@ -17,6 +22,8 @@ namespace velmora::jacket {
 
 inline constexpr qsizetype LongestLine = 64 * 1024;
 inline constexpr qint64 LargestRead = 16 * 1024 * 1024;
+// Nine fields of LongestLine characters and their line ends stay well below it.
+inline constexpr qint64 LargestFilm = 1024 * 1024;
 
 // The text in Windows-1252, "?" standing for each character the code page lacks.
 [[nodiscard]] QByteArray toWindows1252Lossy(const QString &text);
@@ -30,5 +37,10 @@ inline constexpr qint64 LargestRead = 16 * 1024 * 1024;
 // Fills the fields of record from the file, in order; returns how many lines were read (0 when the
 // file cannot be opened).
 int ReadJacketFile(const QString &path, JacketRecord &record);
+
+// Reads the file as ReadJacketFile does, to its end, and says what the fields could not hold. A file
+// that is missing, is no regular file, cannot be read to its end or holds more than LargestFilm bytes
+// is refused: problem says why, and record is then to be ignored.
+[[nodiscard]] FilmReading readFilmFile(const QString &path, JacketRecord &record);
 
 } // namespace velmora::jacket

@@ -1,5 +1,7 @@
 #include "LinkLabel.h"
 
+#include "ReadableColour.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,9 +20,21 @@ LinkLabel::LinkLabel(const QString &address, QWidget *parent) : QLabel(address, 
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
-    QPalette blue = palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 0xFF));
-    setPalette(blue);
+}
+
+QColor LinkLabel::linkColour() const
+{
+    const QPalette &colours = palette();
+    return readableColour(colours.color(m_visited ? QPalette::LinkVisited : QPalette::Link),
+                          colours.color(QPalette::Window));
+}
+
+void LinkLabel::setVisited(bool visited)
+{
+    if (visited == m_visited)
+        return;
+    m_visited = visited;
+    update();
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -40,12 +54,20 @@ void LinkLabel::keyPressEvent(QKeyEvent *event)
     QLabel::keyPressEvent(event);
 }
 
-void LinkLabel::paintEvent(QPaintEvent *event)
+void LinkLabel::paintEvent(QPaintEvent *)
 {
-    QLabel::paintEvent(event);
+    // QLabel's own drawing, with the link's colour for its text.
+    QPainter painter(this);
+    drawFrame(&painter);
+    QPalette colours = palette();
+    const QColor ink = linkColour();
+    colours.setColor(QPalette::Active, QPalette::WindowText, ink);
+    colours.setColor(QPalette::Inactive, QPalette::WindowText, ink);
+    style()->drawItemText(&painter, contentsRect(),
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())), colours, isEnabled(),
+                          this->text(), QPalette::WindowText);
     if (!hasFocus())
         return;
-    QPainter painter(this);
     QStyleOptionFocusRect option;
     option.initFrom(this);
     option.rect = fontMetrics().boundingRect(rect(), int(alignment()), text()).adjusted(-1, 0, 1, 0) & rect();

@@ -4,6 +4,7 @@
 #include "CoverPicture.h"
 #include "DesktopServices.h"
 #include "FileDialogs.h"
+#include "FileOpeningProblem.h"
 #include "FilmFile.h"
 #include "FitPicture.h"
 #include "FolderLabel.h"
@@ -432,6 +433,7 @@ void MainWindow::message(const QString &text, MessageIcon icon)
 void MainWindow::newJacket()
 {
     m_acceptedLosses.clear();
+    m_droppedOnRewrite.reset();
     setRecord(JacketRecord());
     m_state.ChosenPicture.clear();
     showPlaceholder();
@@ -455,12 +457,18 @@ void MainWindow::openJacket()
     openJacketFile(*path);
 }
 
-void MainWindow::openJacketFile(const QString &path)
+bool MainWindow::openJacketFile(const QString &path)
 {
+    // A file that cannot be read, or larger than any jacket, is refused before anything changes: the
+    // window keeps what it showed, and no jacket is opened that a save would write over the file.
+    JacketRecord read;
+    const FilmReading reading = readFilmFile(path, read);
+    if (!reading.read()) {
+        message(fileNotOpenedMessage(path, reading.problem), MessageIcon::Error);
+        return false;
+    }
     m_state.OpenedJacketFile = path;
     newJacket();
-    JacketRecord read = record();
-    ReadJacketFile(path, read);
     setRecord(read);
     setDestinationFolder(GetPathFromFullFileName(path));
     m_state.OpenedJacketPicture = SubExt(path) + u".jpg"_s;
@@ -472,6 +480,11 @@ void MainWindow::openJacketFile(const QString &path)
     else
         showPlaceholder();
     m_tbTitle->setFocus();
+    if (!reading.keepsEverything()) {
+        m_droppedOnRewrite = reading;
+        message(reading.openingNotice(path), MessageIcon::Exclamation);
+    }
+    return true;
 }
 
 void MainWindow::createJacket()
@@ -493,6 +506,12 @@ void MainWindow::createJacket()
 
     const JacketRecord written = record();
     if (!mayLoseCharacters(written))
+        return;
+    // What the opened file holds beyond the jacket goes only with the user's yes.
+    if (m_state.IsOpenedJacket && m_droppedOnRewrite &&
+        m_services.messages.show(this, {m_droppedOnRewrite->rewriteQuestion(m_state.OpenedJacketFile),
+                                        ProgramTitle, MessageIcon::Exclamation, MessageButtons::YesNo,
+                                        MessageAnswer::No}) != MessageAnswer::Yes)
         return;
 
     JacketCommand command;
@@ -521,6 +540,14 @@ void MainWindow::createJacket()
         menuBar()->setEnabled(true);
         if (focused)
             focused->setFocus();
+    }
+    // Once the opened file was rewritten (even when the picture failed after it), it holds nothing
+    // more to drop.
+    if (m_droppedOnRewrite && outcome != JacketOutcome::Declined) {
+        JacketRecord reread;
+        const FilmReading now = readFilmFile(m_state.OpenedJacketFile, reread);
+        if (now.read() && now.keepsEverything())
+            m_droppedOnRewrite.reset();
     }
     switch (outcome) {
     case JacketOutcome::Written:
@@ -639,7 +666,9 @@ void MainWindow::openDestination()
 
 void MainWindow::openMovieCovers()
 {
-    if (!m_services.desktop.openAddress(m_lMovieCoversLink->text()))
+    if (m_services.desktop.openAddress(m_lMovieCoversLink->text()))
+        m_lMovieCoversLink->setVisited(true);
+    else
         message(addressNotOpenedText(m_lMovieCoversLink->text()), MessageIcon::Error);
 }
 

@@ -14,11 +14,18 @@
 // sign while it is typed or pasted, and the create command names those characters by field and asks
 // whether to write them as "?" or to correct them first; a field's text accepted so is not asked
 // about again until the next new or opened jacket.
+//
+// Nothing of an opened file is dropped unannounced: a file that cannot be read, or is larger than
+// any jacket, is refused at opening with its path and the reason; lines after the ninth and the end
+// of lines longer than their field are named when the file opens, and the create command asks
+// before it rewrites the file without them (No writes nothing).
+#include "FilmReading.h"
 #include "JacketRecord.h"
 #include "JacketState.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -75,7 +82,11 @@ public:
     // The commands, as their buttons, menu items and keys run them.
     void newJacket();
     void openJacket();
-    void openJacketFile(const QString &path);
+    // Opens the .film file at path (chosen in the dialog, or given on the command line). A file that
+    // cannot be read, or is larger than any jacket, is refused with a message naming it and why, and
+    // nothing changes; what the fields cannot hold is told at once and asked about before the file
+    // is rewritten. False when the file was refused.
+    bool openJacketFile(const QString &path);
     void createJacket();
     void convertTitle();
     void choosePicture();
@@ -128,6 +139,8 @@ private:
     QList<QPair<QWidget *, QWidget *>> m_enterChain;
     // The text of each field (by line) that the user accepted to write with "?".
     QHash<int, QString> m_acceptedLosses;
+    // What the opened .film file holds beyond the nine fields, until the user agreed to its rewrite.
+    std::optional<FilmReading> m_droppedOnRewrite;
 };
 
 } // namespace velmora::jacket

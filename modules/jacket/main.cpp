@@ -22,11 +22,9 @@ int main(int argc, char *argv[])
     velmora::jacket::MainWindow window({messages, dialogs, desktop});
     window.show();
     // A jacket given as the argument (a double click in the file manager) opens as "Ouvrir une jaquette..."
-    // opens it; like that dialog, only an existing file is taken.
-    if (!start.file.isEmpty()) {
-        const QFileInfo file(start.file);
-        if (file.isFile())
-            window.openJacketFile(file.absoluteFilePath());
-    }
+    // opens it; a path that is missing, a folder or unreadable is named in a message with the reason,
+    // and the window stays open, empty.
+    if (!start.file.isEmpty())
+        window.openJacketFile(QFileInfo(start.file).absoluteFilePath());
     return app.exec();
 }
