@@ -1,6 +1,8 @@
 #include "FileOpeningProblem.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -47,8 +49,19 @@ QString fileOpeningProblem(const QString &path)
         return fileErrorReason(ENOENT);
     const QByteArray name = QFile::encodeName(path);
     struct stat info{};
-    if (::stat(name.constData(), &info) != 0)
-        return fileErrorReason(errno);
+    if (::stat(name.constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            // Nothing there: a link that leads nowhere, or a folder of the path that is missing, says
+            // more than "it does not exist".
+            const QFileInfo entry(path);
+            if (entry.isSymLink())
+                return u"c'est un lien vers « %1 », qui n'existe pas"_s.arg(entry.symLinkTarget());
+            if (!entry.absoluteDir().exists())
+                return u"le dossier « %1 » n'existe pas"_s.arg(entry.absolutePath());
+        }
+        return fileErrorReason(error);
+    }
     if (S_ISDIR(info.st_mode))
         return fileErrorReason(EISDIR);
     if (!S_ISREG(info.st_mode))

@@ -1,6 +1,6 @@
 #include "FileDialogs.h"
 
-#include "FileReadCheck.h"
+#include "FileOpeningProblem.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -54,11 +54,10 @@ std::optional<QString> runDialog(QWidget *parent, const FileDialogRequest &reque
             continue;
         // Qt's own dialog already refuses a typed name that names no file; a desktop's dialog may not.
         if (!save && (request.flags & FileDialogFlags::FileMustExist)) {
-            const FileReadCheck check = FileReadCheck::of(path);
-            if (check.problem() != FileReadCheck::Problem::None &&
-                check.problem() != FileReadCheck::Problem::Unreadable) {
+            if (!info.isFile()) {
                 QMessageBox::warning(&dialog, request.title,
-                                     check.reason() + QStringLiteral("\nVérifiez le nom du fichier."));
+                                     fileNotOpenedMessage(path, fileOpeningProblem(path)) +
+                                         QStringLiteral("\nVérifiez le nom du fichier."));
                 continue;
             }
         }

@@ -7,7 +7,8 @@
 
 namespace velmora::accountbook {
 
-// Why the file at path cannot be read as a book, in French; empty when it can be opened for reading.
+// Why the file at path cannot be read as a book, in French (the end of a sentence about the file,
+// as fileOpeningProblem gives it); empty when it can be opened and read.
 [[nodiscard]] QString bookArgumentProblem(const QString &path);
 
 // The error box's text: "Erreur :", the path, then the reason.

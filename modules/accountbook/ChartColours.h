@@ -23,14 +23,6 @@ struct ChartColours
     static constexpr double MinimumContrast = 4.5;
 
     [[nodiscard]] static ChartColours fromPalette(const QPalette &palette);
-
-    // The contrast ratio of two colours, from 1 (the same) to 21 (black and white), after the
-    // relative luminance of sRGB colours used by accessibility guidelines.
-    [[nodiscard]] static double contrast(const QColor &a, const QColor &b);
-    // The colour itself when it stands out enough from the background; else the nearest colour of
-    // its hue that does, towards black on a light background and towards white on a dark one.
-    [[nodiscard]] static QColor standingOut(const QColor &colour, const QColor &background,
-                                            double ratio = MinimumContrast);
 };
 
 } // namespace velmora::accountbook

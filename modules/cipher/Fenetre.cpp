@@ -3,7 +3,7 @@
 
 #include "DisplayDialogBox.h"
 #include "FileDialogs.h"
-#include "FileReadCheck.h"
+#include "FileOpeningProblem.h"
 #include "FileNameLabel.h"
 #include "MessageBoxes.h"
 #include "OneLineValidator.h"
@@ -207,9 +207,8 @@ void Fenetre::setSourceFile(const QString &path)
 void Fenetre::openSourceFromCommandLine(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const FileReadCheck check = FileReadCheck::of(absolute);
-    if (!check.readable()) {
-        error(errorText(check.reason()));
+    if (const QString problem = fileOpeningProblem(absolute); !problem.isEmpty()) {
+        error(errorText(fileNotOpenedMessage(absolute, problem)));
         return;
     }
     setSourceFile(absolute);

@@ -37,7 +37,9 @@ TEST(FileOpeningProblem, WhatStandsAtThePathAndWhatTheSystemAnswers)
         {"a link to a readable file", folder + "/lien.film", {}},
         {"nothing there", folder + "/absent.film", "il n'existe pas"},
         {"an empty path", QString(), "il n'existe pas"},
-        {"a link going nowhere", folder + "/lien mort.film", "il n'existe pas"},
+        {"a link going nowhere", folder + "/lien mort.film", QString::fromUtf8("c'est un lien vers « %1/absent.film », qui n'existe pas").arg(folder)},
+        {"a folder of the path missing", folder + "/Archives/2005.film",
+         QString::fromUtf8("le dossier « %1/Archives » n'existe pas").arg(folder)},
         {"a folder", folder + "/dossier.film", "c'est un dossier"},
         {"a pipe, never opened", folder + "/tube.film", "ce n'est pas un fichier ordinaire"},
         {"a file taken for a folder", folder + "/lisible.film/x.film",
@@ -54,16 +56,20 @@ TEST(FileOpeningProblem, WhatStandsAtThePathAndWhatTheSystemAnswers)
     }
 }
 
-// Permissions refuse nothing to root (tests run as root in CI): there the case is skipped, and the
-// reading failure above stands for it.
+// Root reads a file of mode 000 unless it gives up its permission override for the time of the look.
 TEST(FileOpeningProblem, AFileWithoutReadPermission)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads a file of mode 000";
     const QString folder = freshFolder("file-opening", "droits");
     writeFile(folder + "/secret.film", "Titre\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(folder + "/secret.film").constData(), 0), 0);
-    EXPECT_EQ(fileOpeningProblem(folder + "/secret.film"), "vous n'avez pas le droit de le lire");
+    QString problem;
+    {
+        test::WithoutPermissionOverride asUser;
+        if (!asUser.effective())
+            GTEST_SKIP() << "cannot give up the permission override of root";
+        problem = fileOpeningProblem(folder + "/secret.film");
+    }
+    EXPECT_EQ(problem, "vous n'avez pas le droit de le lire");
 }
 
 TEST(FileOpeningProblem, TheMessageNamesThePathAndTheReason)

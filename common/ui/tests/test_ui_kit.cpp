@@ -235,9 +235,10 @@ TEST(FileDialogs, AnOpenDialogRefusesANameThatNamesNoFile)
         QString typed;
         QString warning;
     } cases[] = {
-        {"missing", "absent.cfd", "Le fichier « " + folder + "/absent.cfd » n'existe pas.\nVérifiez le nom du fichier."},
+        {"missing", "absent.cfd",
+         "Le fichier « " + folder + "/absent.cfd » ne peut pas être ouvert : il n'existe pas.\nVérifiez le nom du fichier."},
         {"folder", "Sous-dossier",
-         "« " + folder + "/Sous-dossier » est un dossier, et non un fichier.\nVérifiez le nom du fichier."},
+         "Le fichier « " + folder + "/Sous-dossier » ne peut pas être ouvert : c'est un dossier.\nVérifiez le nom du fichier."},
     };
     QtFileDialogs dialogs;
     for (const auto &c : cases) {

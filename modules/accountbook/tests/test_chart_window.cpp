@@ -3,6 +3,7 @@
 // to screen readers, the colours of light and dark desktops, the window's place, the PNG picture,
 // printing, and every caption at every desktop font.
 #include "ChartColours.h"
+#include "ReadableColour.h"
 #include "ChartWindow.h"
 #include "CsvExport.h"
 #include "RegionalText.h"
@@ -289,10 +290,10 @@ QPalette desktopPalette(bool dark)
 
 TEST(ChartColoursTest, ContrastAndColoursThatStandOut)
 {
-    EXPECT_NEAR(ChartColours::contrast(Qt::black, Qt::white), 21, 0.01);
-    EXPECT_NEAR(ChartColours::contrast(Qt::white, Qt::black), 21, 0.01);
-    EXPECT_NEAR(ChartColours::contrast(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
-    EXPECT_DOUBLE_EQ(ChartColours::contrast(QColor(0x35, 0x84, 0xe4), QColor(0x35, 0x84, 0xe4)), 1);
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21, 0.01);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21, 0.01);
+    EXPECT_NEAR(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+    EXPECT_DOUBLE_EQ(contrastRatio(QColor(0x35, 0x84, 0xe4), QColor(0x35, 0x84, 0xe4)), 1);
 
     const struct
     {
@@ -309,11 +310,11 @@ TEST(ChartColoursTest, ContrastAndColoursThatStandOut)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QColor result = ChartColours::standingOut(c.colour, c.background);
-        EXPECT_GE(ChartColours::contrast(result, c.background), ChartColours::MinimumContrast);
+        const QColor result = readableColour(c.colour, c.background);
+        EXPECT_GE(contrastRatio(result, c.background), ChartColours::MinimumContrast);
         EXPECT_EQ(result == c.colour.toRgb(), c.kept);
         if (!c.kept) { // moved no further than it had to: the hue stays recognisable
-            EXPECT_LT(ChartColours::contrast(result, c.background), ChartColours::MinimumContrast + 0.3);
+            EXPECT_LT(contrastRatio(result, c.background), ChartColours::MinimumContrast + 0.3);
         }
     }
 }
@@ -336,16 +337,16 @@ TEST_F(ChartWindowTest, ColoursComeFromThePaletteLightOrDark)
             const QChart *shown = view->chart();
             SCOPED_TRACE(shown->title().toStdString());
             EXPECT_EQ(shown->backgroundBrush().color(), panel);
-            EXPECT_GE(ChartColours::contrast(shown->titleBrush().color(), panel), 4.5);
-            EXPECT_GE(ChartColours::contrast(shown->legend()->labelColor(), panel), 4.5);
+            EXPECT_GE(contrastRatio(shown->titleBrush().color(), panel), 4.5);
+            EXPECT_GE(contrastRatio(shown->legend()->labelColor(), panel), 4.5);
             for (const QAbstractAxis *axis : shown->axes()) {
-                EXPECT_GE(ChartColours::contrast(axis->labelsBrush().color(), panel), 4.5);
-                EXPECT_GE(ChartColours::contrast(axis->linePen().color(), panel), 4.5);
+                EXPECT_GE(contrastRatio(axis->labelsBrush().color(), panel), 4.5);
+                EXPECT_GE(contrastRatio(axis->linePen().color(), panel), 4.5);
             }
         }
-        EXPECT_GE(ChartColours::contrast(chart->balanceSeries()->pen().color(), panel), 4.5);
-        EXPECT_GE(ChartColours::contrast(chart->depositsSet()->brush().color(), panel), 4.5);
-        EXPECT_GE(ChartColours::contrast(chart->withdrawalsSet()->brush().color(), panel), 4.5);
+        EXPECT_GE(contrastRatio(chart->balanceSeries()->pen().color(), panel), 4.5);
+        EXPECT_GE(contrastRatio(chart->depositsSet()->brush().color(), panel), 4.5);
+        EXPECT_GE(contrastRatio(chart->withdrawalsSet()->brush().color(), panel), 4.5);
         EXPECT_NE(chart->depositsSet()->brush().color(), chart->withdrawalsSet()->brush().color());
 
         velmora::test::saveScreenshot(chart,

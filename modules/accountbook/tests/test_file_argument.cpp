@@ -125,19 +125,17 @@ TEST_F(FileArgumentTest, NoReadableFileIsRefusedWithItsPathAndReason)
         QString path;
         QString reason;
     } cases[] = {
-        {"no such file", folder + "/absent.ccp", "Ce fichier n'existe pas."},
+        {"no such file", folder + "/absent.ccp", "il n'existe pas"},
         {"no such folder", folder + "/Archives/2005.ccp",
-         "Le dossier « " + folder + "/Archives » n'existe pas."},
-        {"a folder", folder + "/Carnets.ccp", "C'est un dossier, pas un fichier."},
-        {"a pipe", folder + "/tube.ccp",
-         "Ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
-        {"a device", "/dev/null",
-         "Ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+         "le dossier « " + folder + "/Archives » n'existe pas"},
+        {"a folder", folder + "/Carnets.ccp", "c'est un dossier"},
+        {"a pipe", folder + "/tube.ccp", "ce n'est pas un fichier ordinaire"},
+        {"a device", "/dev/null", "ce n'est pas un fichier ordinaire"},
         {"a link to nothing", folder + "/lien.ccp",
-         "C'est un lien vers « " + folder + "/parti.ccp », qui n'existe pas."},
-        {"a file the user may not read", locked, "Vous n'avez pas le droit de lire ce fichier."},
+         "c'est un lien vers « " + folder + "/parti.ccp », qui n'existe pas"},
+        {"a file the user may not read", locked, "vous n'avez pas le droit de le lire"},
         {"a file too large to be a book", huge,
-         "Il est trop volumineux pour être un carnet de comptes (plus de 256 Mo)."},
+         "il est trop volumineux pour être un carnet de comptes (plus de 256 Mo)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +152,7 @@ TEST_F(FileArgumentTest, NoReadableFileIsRefusedWithItsPathAndReason)
         ASSERT_EQ(messages.shown.size(), 1);
         const MessageRequest &shown = messages.shown[0];
         EXPECT_EQ(shown.text,
-                  "Erreur :\r\n\r\nImpossible d'ouvrir le fichier : " + c.path + ".\r\n\r\n" + c.reason);
+                  "Erreur :\r\n\r\nLe fichier « " + c.path + " » ne peut pas être ouvert : " + c.reason + ".");
         EXPECT_EQ(shown.icon, MessageIcon::Error);
         EXPECT_EQ(shown.caption, "Ledgerly");
         EXPECT_EQ(shown.buttons, MessageButtons::Ok);

@@ -328,11 +328,11 @@ TEST_F(CipherWindowTest, AFileFromTheCommandLine)
     } cases[] = {
         {"readable", readable, ""},
         {"missing", folder.file("absent.cfd"),
-         "Erreur :\r\n\r\nLe fichier « " + folder.file("absent.cfd") + " » n'existe pas."},
+         "Erreur :\r\n\r\nLe fichier « " + folder.file("absent.cfd") + " » ne peut pas être ouvert : il n'existe pas."},
         {"folder", folder.file("Archives"),
-         "Erreur :\r\n\r\n« " + folder.file("Archives") + " » est un dossier, et non un fichier."},
+         "Erreur :\r\n\r\nLe fichier « " + folder.file("Archives") + " » ne peut pas être ouvert : c'est un dossier."},
         {"unreadable", locked,
-         "Erreur :\r\n\r\nLe fichier « " + locked + " » ne peut pas être lu : vous n'avez pas le droit de le lire."},
+         "Erreur :\r\n\r\nLe fichier « " + locked + " » ne peut pas être ouvert : vous n'avez pas le droit de le lire."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

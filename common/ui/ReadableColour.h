@@ -4,7 +4,7 @@
 // lightness, its hue and saturation kept, just far enough from its background to reach a ratio.
 #include <QColor>
 
-namespace velmora::jacket {
+namespace velmora {
 
 // The ratio of readable text in a normal size.
 inline constexpr double ReadableContrast = 4.5;
@@ -19,4 +19,4 @@ inline constexpr double ReadableContrast = 4.5;
 [[nodiscard]] QColor readableColour(const QColor &colour, const QColor &background,
                                     double minimum = ReadableContrast);
 
-} // namespace velmora::jacket
+} // namespace velmora

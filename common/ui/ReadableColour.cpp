@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace velmora::jacket {
+namespace velmora {
 
 namespace {
 
@@ -72,4 +72,4 @@ QColor readableColour(const QColor &colour, const QColor &background, double min
     return darkBackground ? QColor(Qt::white) : QColor(Qt::black);
 }
 
-} // namespace velmora::jacket
+} // namespace velmora
