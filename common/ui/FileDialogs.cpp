@@ -20,6 +20,14 @@ QString qtFilter(const QString &classicFilter)
     return entries.join(QStringLiteral(";;"));
 }
 
+QString withDefaultSuffix(const QString &path, const FileDialogRequest &request, int selectedFilter)
+{
+    const QString suffix = request.defaultSuffixes.value(selectedFilter - 1);
+    if (suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + suffix;
+}
+
 namespace {
 
 std::optional<QString> runDialog(QWidget *parent, const FileDialogRequest &request, bool save)
@@ -34,6 +42,14 @@ std::optional<QString> runDialog(QWidget *parent, const FileDialogRequest &reque
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(qBound(1, request.filterIndex, int(filters.size())) - 1));
+        if (save && !request.defaultSuffixes.isEmpty()) {
+            // The dialog adds the extension itself, before it asks about replacing a file.
+            const auto follow = [&dialog, &request, filters](const QString &filter) {
+                dialog.setDefaultSuffix(request.defaultSuffixes.value(filters.indexOf(filter)));
+            };
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+            follow(dialog.selectedNameFilter());
+        }
     }
     const QString folder = request.initialFolder.isEmpty()
                                ? QFileInfo(request.initialName).absolutePath()
