@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace velmora::cipher {
 
@@ -19,34 +21,50 @@ constexpr qint64 NonceSize = 16;
 // Chunks handled between two reads and two writes: 1 MiB of plain bytes.
 constexpr qint64 ChunksPerBatch = 16;
 
-// The 12-byte nonce of chunk `counter`: 11 bytes big-endian, then 1 on the last chunk.
-class ChunkNonce
+// The 12-byte nonce of chunk number `counter`: 11 bytes big-endian, then 1 on the last chunk.
+struct ChunkNonce
 {
-public:
-    const unsigned char *get(bool last)
+    unsigned char bytes[12] = {};
+    ChunkNonce(quint64 counter, bool last)
     {
-        m_bytes[11] = last ? 1 : 0;
-        return m_bytes;
+        for (int i = 10; i >= 3 && counter != 0; --i, counter >>= 8)
+            bytes[i] = static_cast<unsigned char>(counter & 0xFF);
+        bytes[11] = last ? 1 : 0;
     }
-    void advance()
-    {
-        for (int i = 10; i >= 0; --i) {
-            if (++m_bytes[i] != 0)
-                break;
-        }
-    }
-    [[nodiscard]] bool first() const
-    {
-        for (int i = 0; i < 11; ++i) {
-            if (m_bytes[i] != 0)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    unsigned char m_bytes[12] = {};
 };
+
+// One chunk of a batch: where it is in the plain and in the sealed buffer.
+struct Chunk
+{
+    qint64 plainAt = 0;
+    qint64 sealedAt = 0;
+    qint64 plainSize = 0;
+    quint64 counter = 0;
+    bool last = false;
+    bool cut = false; // too short to hold a tag
+    bool opened = false;
+};
+
+// Runs work(i) for every chunk of a batch, the second half on another thread when the batch is
+// large enough for the thread to pay: chunks are sealed independently of each other.
+template<typename Work>
+void forEachChunk(std::vector<Chunk> &chunks, Work work)
+{
+    const std::size_t count = chunks.size();
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i)
+            work(chunks[i]);
+        return;
+    }
+    const std::size_t half = count / 2;
+    std::thread helper([&] {
+        for (std::size_t i = half; i < count; ++i)
+            work(chunks[i]);
+    });
+    for (std::size_t i = 0; i < half; ++i)
+        work(chunks[i]);
+    helper.join();
+}
 
 // Steps the receiver once per batch.
 void report(const AgeControl &control, qint64 amount)
@@ -158,7 +176,8 @@ AgeFailure decryptStream(ByteInput &input, ByteOutput &output, AgeControl contro
     const qint64 capacity = ChunksPerBatch * SealedChunkSize;
     std::unique_ptr<unsigned char[]> sealed(new unsigned char[std::size_t(capacity)]);
     SecretBytes plain(std::size_t(ChunksPerBatch * AgeEngine::ChunkSize));
-    ChunkNonce chunkNonce;
+    quint64 counter = 0;
+    std::vector<Chunk> chunks;
     qint64 carried = 0; // a full chunk kept back until it is known whether more follows
     for (;;) {
         if (control.cancelled())
@@ -170,36 +189,53 @@ AgeFailure decryptStream(ByteInput &input, ByteOutput &output, AgeControl contro
         const bool atEnd = got < capacity - carried;
         if (atEnd && total == 0)
             return AgeFailure::Truncated; // no chunk at all
-        // Whole chunks that more bytes follow are not the last; at the end, the last piece is.
+        // Whole chunks that more bytes follow are not the last; at the end, the last piece is. A
+        // full chunk at the end of a batch waits for the next read.
+        chunks.clear();
         qint64 sealedAt = 0;
         qint64 plainSize = 0;
         while (sealedAt < total) {
             const qint64 piece = qMin(SealedChunkSize, total - sealedAt);
             const bool last = atEnd && sealedAt + piece == total;
-            if (!last && sealedAt + piece == total) {
-                // A full chunk at the end of the batch waits for the next read.
+            if (!last && sealedAt + piece == total)
                 break;
-            }
-            const unsigned char *from = sealed.get() + sealedAt;
-            unsigned char *to = plain.data() + plainSize;
-            if (!agecrypto::open(key.data(), chunkNonce.get(last), from, std::size_t(piece), to)) {
-                if (piece < qint64(agecrypto::TagSize))
-                    return AgeFailure::Truncated;
+            Chunk chunk;
+            chunk.sealedAt = sealedAt;
+            chunk.plainAt = plainSize;
+            chunk.plainSize = qMax<qint64>(piece - qint64(agecrypto::TagSize), 0);
+            chunk.cut = piece < qint64(agecrypto::TagSize);
+            chunk.counter = counter + chunks.size();
+            chunk.last = last;
+            chunks.push_back(chunk);
+            sealedAt += piece;
+            plainSize += chunk.plainSize;
+        }
+        forEachChunk(chunks, [&](Chunk &chunk) {
+            chunk.opened = !chunk.cut && agecrypto::open(key.data(), ChunkNonce(chunk.counter, chunk.last).bytes,
+                                           sealed.get() + chunk.sealedAt, std::size_t(chunk.plainSize) + agecrypto::TagSize,
+                                           plain.data() + chunk.plainAt);
+        });
+        for (const Chunk &chunk : chunks) {
+            if (chunk.cut)
+                return AgeFailure::Truncated; // shorter than a tag
+            if (!chunk.opened) {
                 // Tell a file cut at a chunk's end and one with bytes after its last chunk from a
                 // changed one.
-                if (last && piece == SealedChunkSize && agecrypto::open(key.data(), chunkNonce.get(false), from, std::size_t(piece), to))
+                const unsigned char *from = sealed.get() + chunk.sealedAt;
+                const std::size_t size = std::size_t(chunk.plainSize) + agecrypto::TagSize;
+                unsigned char *to = plain.data() + chunk.plainAt;
+                if (chunk.last && chunk.plainSize == AgeEngine::ChunkSize &&
+                    agecrypto::open(key.data(), ChunkNonce(chunk.counter, false).bytes, from, size, to))
                     return AgeFailure::Truncated;
-                if (!last && agecrypto::open(key.data(), chunkNonce.get(true), from, std::size_t(piece), to))
+                if (!chunk.last && agecrypto::open(key.data(), ChunkNonce(chunk.counter, true).bytes, from, size, to))
                     return AgeFailure::TrailingData;
                 return AgeFailure::PayloadChanged;
             }
             // An empty last chunk stands for an empty file only.
-            if (last && piece == qint64(agecrypto::TagSize) && !chunkNonce.first())
+            if (chunk.last && chunk.plainSize == 0 && chunk.counter != 0)
                 return AgeFailure::PayloadChanged;
-            chunkNonce.advance();
-            sealedAt += piece;
-            plainSize += piece - qint64(agecrypto::TagSize);
         }
+        counter += chunks.size();
         if (plainSize > 0 && !output.write(plain.data(), plainSize))
             return AgeFailure::DestinationUnwritable;
         report(control, sealedAt);
@@ -249,7 +285,8 @@ AgeFailure AgeEngine::encrypt(ByteInput &input, ByteOutput &output, const Secret
     SecretBytes plain{std::size_t(capacity)};
     std::unique_ptr<unsigned char[]> sealed(new unsigned char[std::size_t(ChunksPerBatch * SealedChunkSize)]);
     BufferedInput in(input);
-    ChunkNonce chunkNonce;
+    quint64 counter = 0;
+    std::vector<Chunk> chunks;
     qint64 carried = 0; // a full chunk kept back until it is known whether more follows
     for (;;) {
         if (control.cancelled())
@@ -259,6 +296,7 @@ AgeFailure AgeEngine::encrypt(ByteInput &input, ByteOutput &output, const Secret
             return AgeFailure::SourceUnreadable;
         const qint64 total = carried + got;
         const bool atEnd = got < capacity - carried;
+        chunks.clear();
         qint64 plainAt = 0;
         qint64 sealedSize = 0;
         do {
@@ -266,12 +304,21 @@ AgeFailure AgeEngine::encrypt(ByteInput &input, ByteOutput &output, const Secret
             const bool last = atEnd && plainAt + piece == total;
             if (!last && plainAt + piece == total)
                 break;
-            agecrypto::seal(key.data(), chunkNonce.get(last), plain.data() + plainAt, std::size_t(piece),
-                            sealed.get() + sealedSize);
-            chunkNonce.advance();
+            Chunk chunk;
+            chunk.plainAt = plainAt;
+            chunk.sealedAt = sealedSize;
+            chunk.plainSize = piece;
+            chunk.counter = counter + chunks.size();
+            chunk.last = last;
+            chunks.push_back(chunk);
             plainAt += piece;
             sealedSize += piece + qint64(agecrypto::TagSize);
         } while (plainAt < total);
+        forEachChunk(chunks, [&](Chunk &chunk) {
+            agecrypto::seal(key.data(), ChunkNonce(chunk.counter, chunk.last).bytes, plain.data() + chunk.plainAt,
+                            std::size_t(chunk.plainSize), sealed.get() + chunk.sealedAt);
+        });
+        counter += chunks.size();
         if (!output.write(sealed.get(), sealedSize))
             return AgeFailure::DestinationUnwritable;
         report(control, plainAt);
