@@ -875,15 +875,18 @@ TEST_F(CipherAgeWindowTest, StoppedWorkLeavesTheDestinationAsItWas)
         choose(big, destination);
         window.tKey()->setText(c.key);
         bool sawWork = false;
-        // Once the work runs, the window answers: "A&rrêter" is there, with the focus, and stops it.
+        // Once the work runs, the window answers: "A&rrêter" is there, with the focus, and stops it
+        // (pressed first, while the work surely runs; the window stays as it is until the work ends).
         QTimer::singleShot(0, &window, [&] {
             sawWork = window.isWorking();
+            window.button("bStop")->click();
+            EXPECT_TRUE(window.isWorking());
             EXPECT_TRUE(window.button("bStop")->isVisible());
             EXPECT_EQ(window.focusWidget(), window.button("bStop"));
             EXPECT_FALSE(window.button("bEncrypt")->isEnabled());
             EXPECT_FALSE(window.tKey()->isEnabled());
             EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty());
-            window.button("bStop")->click();
+            velmora::test::saveScreenshot(&window, QStringLiteral("cipher-window-working"));
         });
         window.button("bEncrypt")->click();
         EXPECT_TRUE(sawWork);
