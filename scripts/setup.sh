@@ -23,6 +23,12 @@ VELMORA_PACKAGES=(
   # cups-client, and the pdftopdf filter from cups-filters) that tests/cups starts privately, and
   # the client library the printing layer asks about queues and jobs.
   cups cups-client cups-filters libcups2-dev
+  # CipherPad's strong format (scrypt, ChaCha20-Poly1305, HMAC-SHA-256) and its passphrase-strength
+  # estimate.
+  libsodium-dev libzxcvbn-dev
+  # Test only: the reference command-line tool of the strong format, which CipherPad's files must
+  # open in and whose files CipherPad must open.
+  age
 )
 
 # What the benchmarks alone run: a virtual X display, and a D-Bus session with the accessibility bus

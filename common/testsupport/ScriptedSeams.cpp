@@ -55,7 +55,11 @@ std::optional<QString> ScriptedFileDialogs::openFile(QWidget *, const FileDialog
 std::optional<QString> ScriptedFileDialogs::saveFile(QWidget *, const FileDialogRequest &request)
 {
     calls.append({QStringLiteral("save"), request});
-    return next();
+    const int filter = selectedFilters.isEmpty() ? request.filterIndex : selectedFilters.takeFirst();
+    const std::optional<QString> typed = next();
+    if (!typed)
+        return typed;
+    return withDefaultSuffix(*typed, request, filter);
 }
 
 std::optional<QString> ScriptedFileDialogs::browseForFolder(QWidget *, const QString &title, const QString &initialFolder)

@@ -72,7 +72,10 @@ public:
     };
     QList<Call> calls;
     // Answers given in order; nullopt stands for a cancelled dialog, and so does an empty script.
+    // A save dialog's answer is the name as typed: it gets the default extension of the filter entry
+    // selected (selectedFilters in order, else the request's own entry) as the real dialog gives it.
     QList<std::optional<QString>> answers;
+    QList<int> selectedFilters;
 
 private:
     std::optional<QString> next();

@@ -22,17 +22,46 @@ QString qtFilter(const QString &classicFilter)
     return entries.join(QStringLiteral(";;"));
 }
 
+QString withDefaultSuffix(const QString &path, const FileDialogRequest &request, int selectedFilter)
+{
+    const QString suffix = request.defaultSuffixes.value(selectedFilter - 1);
+    if (suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + suffix;
+}
+
 namespace {
+
+// A file dialog that, when accepted, gives a name typed without extension the one of the filter
+// entry selected at that moment, before it checks for a file to replace.
+class SuffixFollowingDialog final : public QFileDialog
+{
+public:
+    SuffixFollowingDialog(QWidget *parent, const QString &title, const QStringList &filters, const QStringList &suffixes)
+        : QFileDialog(parent, title), m_filters(filters), m_suffixes(suffixes)
+    {
+    }
+    void accept() override
+    {
+        if (!m_suffixes.isEmpty())
+            setDefaultSuffix(m_suffixes.value(m_filters.indexOf(selectedNameFilter())));
+        QFileDialog::accept();
+    }
+
+private:
+    QStringList m_filters;
+    QStringList m_suffixes;
+};
 
 std::optional<QString> runDialog(QWidget *parent, const FileDialogRequest &request, bool save)
 {
-    QFileDialog dialog(parent, request.title);
+    const QStringList filters = qtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    SuffixFollowingDialog dialog(parent, request.title, filters, save ? request.defaultSuffixes : QStringList());
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const bool mustExist = !save && (request.flags & FileDialogFlags::FileMustExist);
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & FileDialogFlags::OverwritePrompt));
-    const QStringList filters = qtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(qBound(1, request.filterIndex, int(filters.size())) - 1));

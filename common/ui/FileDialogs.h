@@ -3,6 +3,7 @@
 // classic dialogs take: title, filter ("Description|*.ext|..." pairs), filter index, initial name
 // and folder, and option flags; the answer is a path, or nothing when the user cancels.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -30,7 +31,14 @@ struct FileDialogRequest
     QString initialName;
     QString initialFolder;
     quint32 flags = 0;
+    // Save dialogs: for each filter entry in order, the extension (without its dot) that a name
+    // typed without one gets while that entry is selected; none when empty or missing.
+    QStringList defaultSuffixes = {};
 };
+
+// The name the user typed, with the default extension of the selected filter entry (1-based) when
+// it has none of its own.
+[[nodiscard]] QString withDefaultSuffix(const QString &path, const FileDialogRequest &request, int selectedFilter);
 
 class FileDialogs
 {

@@ -48,10 +48,23 @@ QList<SuiteProgram> buildPrograms()
         module(u"FolderLens"_s, u"Analyse et comparaison de deux répertoires."_s,
                u"Analyses and compares two folders."_s),
         {u"CipherPad"_s, u"velmora-kestrel-cipherpad"_s,
-         u"Chiffrement et déchiffrement de fichiers avec une clé."_s,
-         u"Encrypts and decrypts files with a key."_s, u"fichier"_s, u"file"_s,
-         u"Le fichier à chiffrer ou à déchiffrer (un .cfd, par exemple)."_s,
-         u"The file to encrypt or decrypt (a .cfd file, for instance)."_s},
+         u"Chiffrement et déchiffrement de fichiers avec une clé.\n\n"
+         u"Un fichier .cfd n'est protégé que d'un coup d'œil : qui connaît un morceau du\n"
+         u"texte en retrouve la clé, et un fichier modifié se déchiffre sans avertissement.\n"
+         u"Une destination nommée « .age » est chiffrée au format age v1 avec un mot de\n"
+         u"passe (scrypt, ChaCha20-Poly1305) : sans le mot de passe le contenu reste\n"
+         u"secret, et toute modification du fichier est détectée et refusée au\n"
+         u"déchiffrement. Ces fichiers s'ouvrent aussi avec « age -d »."_s,
+         u"Encrypts and decrypts files with a key.\n\n"
+         u"A .cfd file is protected from a casual look only: whoever knows part of the\n"
+         u"text recovers the key, and a changed file decrypts without a warning. A\n"
+         u"destination named \".age\" is encrypted in the age v1 format with a passphrase\n"
+         u"(scrypt, ChaCha20-Poly1305): without the passphrase its content stays secret,\n"
+         u"and any change to the file is detected and refused on decryption. Such files\n"
+         u"also open with \"age -d\"."_s,
+         u"fichier"_s, u"file"_s,
+         u"Le fichier à chiffrer ou à déchiffrer (un .cfd ou un .age, par exemple)."_s,
+         u"The file to encrypt or decrypt (a .cfd or .age file, for instance)."_s},
         module(u"SweepSys"_s,
                u"Nettoyage du système : documents récents, répertoire temporaire et corbeille."_s,
                u"System cleaner: recent documents, temporary folder and trash."_s),

@@ -1,5 +1,6 @@
 #include "CipherCommand.h"
 
+#include "AgeFile.h"
 #include "Module.h"
 #include "WindowsText.h"
 
@@ -37,7 +38,73 @@ CommandMessage unusableKeyCharacter(Operation operation, const QString &key, qsi
     return message;
 }
 
+QString unchangedDestination()
+{
+    return QStringLiteral("\r\n\r\nLe fichier de destination n'a pas été modifié.");
+}
+
+// What a failure of the strong format says, in the user's words.
+QString ageFailureText(AgeFailure failure, bool encrypt, const QString &detail)
+{
+    switch (failure) {
+    case AgeFailure::None:
+    case AgeFailure::Cancelled:
+        break;
+    case AgeFailure::NotAgeFile:
+        return QStringLiteral("Ce fichier n'est pas un fichier chiffré age.");
+    case AgeFailure::UnsupportedVersion:
+        return QStringLiteral("Ce fichier chiffré est d'une version du format age que CipherPad ne sait pas lire.");
+    case AgeFailure::Armor:
+        return QStringLiteral("L'enveloppe texte de ce fichier chiffré (« -----BEGIN AGE ENCRYPTED FILE----- ») a "
+                              "été modifiée ou endommagée.");
+    case AgeFailure::HeaderMalformed:
+        return QStringLiteral("L'en-tête de ce fichier chiffré est mal formé : le fichier a été modifié ou "
+                              "endommagé.");
+    case AgeFailure::NotPassphraseFile:
+        return QStringLiteral("Ce fichier a été chiffré pour des clés publiques, pas avec un mot de passe : "
+                              "CipherPad ne peut pas le déchiffrer.");
+    case AgeFailure::OtherStanzas:
+        return QStringLiteral("Ce fichier peut aussi être ouvert par d'autres clés que le mot de passe : CipherPad "
+                              "le refuse, car le mot de passe ne le protège pas seul.");
+    case AgeFailure::WorkFactorTooLarge:
+        return QStringLiteral("Ce fichier demande un calcul de clé trop lourd (facteur de travail supérieur à "
+                              "2^22) : CipherPad le refuse.");
+    case AgeFailure::WrongPassphrase:
+        return QStringLiteral("Mot de passe incorrect : la clé de déchiffrement saisie n'est pas celle qui a servi "
+                              "à chiffrer ce fichier.");
+    case AgeFailure::HeaderChanged:
+        return QStringLiteral("L'en-tête de ce fichier chiffré a été modifié : son code d'authentification ne "
+                              "correspond plus.");
+    case AgeFailure::PayloadChanged:
+        return QStringLiteral("Le contenu de ce fichier chiffré a été modifié ou coupé : il ne correspond plus à "
+                              "ce qui a été chiffré.");
+    case AgeFailure::Truncated:
+        return QStringLiteral("Ce fichier chiffré est incomplet : il a été coupé avant sa fin.");
+    case AgeFailure::TrailingData:
+        return QStringLiteral("Ce fichier chiffré a été modifié : des données ont été ajoutées après sa fin.");
+    case AgeFailure::OutOfMemory:
+        return QStringLiteral("La mémoire disponible ne suffit pas pour calculer la clé à partir du mot de passe.");
+    case AgeFailure::SourceUnreadable:
+    case AgeFailure::DestinationUnwritable:
+        break;
+    }
+    QString text = encrypt ? QStringLiteral("Une erreur s'est produite lors du chiffrement.")
+                           : QStringLiteral("Une erreur s'est produite lors du déchiffrement.");
+    if (!detail.isEmpty())
+        text += QStringLiteral("\r\n") + detail + (detail.endsWith(u'.') ? QString() : QStringLiteral("."));
+    return text;
+}
+
 } // namespace
+
+Format formatFor(Operation operation, const QString &sourceCaption, const QString &destinationCaption)
+{
+    if (operation == Operation::Encrypt)
+        return destinationCaption != NoFileCaption && destinationCaption.endsWith(QStringLiteral(".age"), Qt::CaseInsensitive)
+                   ? Format::Age
+                   : Format::Cfd;
+    return sourceCaption != NoFileCaption && AgeFile::recognise(sourceCaption) ? Format::Age : Format::Cfd;
+}
 
 CommandMessage checkCommand(Operation operation, const QString &key, const QString &sourceCaption,
                             const QString &destinationCaption)
@@ -46,8 +113,9 @@ CommandMessage checkCommand(Operation operation, const QString &key, const QStri
         return information(operation == Operation::Encrypt ? QStringLiteral("Veuillez entrer la clé de chiffrement.")
                                                            : QStringLiteral("Veuillez entrer la clé de déchiffrement."),
                            FocusTarget::Key);
+    // A passphrase of the strong format is taken as UTF-8: any character serves.
     qsizetype badIndex = -1;
-    if (!toWindows1252(key, &badIndex))
+    if (!toWindows1252(key, &badIndex) && formatFor(operation, sourceCaption, destinationCaption) == Format::Cfd)
         return unusableKeyCharacter(operation, key, badIndex);
     if (sourceCaption == NoFileCaption)
         return information(QStringLiteral("Veuillez sélectionner le fichier source."), FocusTarget::SelectSourceFile);
@@ -67,8 +135,30 @@ CommandMessage runCommand(Operation operation, const QString &key, const QString
         !refused.text.isEmpty())
         return refused;
 
-    const QByteArray codes = *toWindows1252(key);
     const bool encrypt = operation == Operation::Encrypt;
+    const auto cancelled = [&] {
+        return information(encrypt ? QStringLiteral("Le chiffrement a été interrompu.") + unchangedDestination()
+                                   : QStringLiteral("Le déchiffrement a été interrompu.") + unchangedDestination(),
+                           FocusTarget::Unchanged);
+    };
+    if (formatFor(operation, sourceCaption, destinationCaption) == Format::Age) {
+        const AgeControl control{progress, nullptr};
+        const AgeFileResult result = encrypt ? AgeFile::encrypt(sourceCaption, destinationCaption, key, control)
+                                             : AgeFile::decrypt(sourceCaption, destinationCaption, key, control);
+        if (progress)
+            progress->reset();
+        if (result)
+            return information(encrypt ? QStringLiteral("Le chiffrement a été réalisé avec succès.")
+                                       : QStringLiteral("Le déchiffrement a été réalisé avec succès."),
+                               FocusTarget::Unchanged);
+        if (result.failure == AgeFailure::Cancelled)
+            return cancelled();
+        return {errorText(ageFailureText(result.failure, encrypt, result.detail) + unchangedDestination()),
+                Severity::Error,
+                result.failure == AgeFailure::WrongPassphrase ? FocusTarget::Key : FocusTarget::Unchanged};
+    }
+
+    const QByteArray codes = *toWindows1252(key);
     const CipherResult result = encrypt ? EncryptFile(sourceCaption, destinationCaption, codes, progress)
                                         : DecryptFile(sourceCaption, destinationCaption, codes, progress);
     if (progress)
@@ -77,6 +167,8 @@ CommandMessage runCommand(Operation operation, const QString &key, const QString
         return information(encrypt ? QStringLiteral("Le chiffrement a été réalisé avec succès.")
                                    : QStringLiteral("Le déchiffrement a été réalisé avec succès."),
                            FocusTarget::Unchanged);
+    if (result.failure == CipherFailure::Cancelled)
+        return cancelled();
     if (result.failure == CipherFailure::SourceHoldsByte255)
         return {errorText(QStringLiteral("Le fichier source contient des octets (de valeur 255) que ce chiffrement ne "
                                          "peut pas restituer.\r\nLe fichier n'a pas été chiffré et le fichier de "

@@ -8,12 +8,16 @@
 #include "MessageBoxes.h"
 #include "OneLineValidator.h"
 #include "Module.h"
+#include "PassphraseStrength.h"
+#include "ThreadedProgress.h"
 #include "ProgressBarReceiver.h"
 #include "SuiteWidgets.h"
 #include "Twips.h"
 #include "WindowsText.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,14 +26,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QValidator>
+
+#include <thread>
 
 namespace velmora::cipher {
 
 namespace {
 
-const QString FileFilter = QStringLiteral("Fichiers à chiffrer/déchiffrer (*.cfd)|*.cfd|Fichiers texte (*.txt)|*.txt");
+const QString FileFilter = QStringLiteral("Fichiers à chiffrer/déchiffrer (*.cfd)|*.cfd|Fichiers texte (*.txt)|*.txt|"
+                                          "Fichiers chiffrés age (*.age)|*.age");
+// Only the strong format's entry gives a name typed without extension one of its own.
+const QStringList DestinationSuffixes = {QString(), QString(), QStringLiteral("age")};
 
 // The accessible name of a control named by a label: the label's caption without its colon.
 QString withoutColon(const QString &caption)
@@ -118,6 +128,13 @@ Fenetre::Fenetre(Services services, QWidget *parent)
     m_decrypt = addButton("bDecrypt", QStringLiteral("&Déchiffrer"), twipsRect(5520, 6360, 1215, 345));
     m_clearAll = addButton("bClearAll", QStringLiteral("&Effacer tout"), twipsRect(6840, 6360, 1215, 345));
     m_close = addButton("bClose", QStringLiteral("&Fermer"), twipsRect(8160, 6360, 1215, 345));
+    // Shown in the free place of the bottom row while work runs.
+    m_stopButton = addButton("bStop", QStringLiteral("A&rrêter"), twipsRect(120, 6360, 1215, 345));
+    m_stopButton->hide();
+    m_stopButton->setFocusPolicy(Qt::NoFocus); // out of the tab order while hidden
+    connect(m_stopButton, &QPushButton::clicked, this, [this] { stopWork(); });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { stopWork(); });
 
     const QList<QWidget *> tabOrder = {m_key,          m_in,          m_encrypt,         m_decrypt,
                                        m_clearAll,     m_close,       m_displaySource,   m_selectSource,
@@ -218,7 +235,8 @@ void Fenetre::bSelectDestinationFile_Click()
 {
     const std::optional<QString> path =
         m_services.dialogs.saveFile(this, {QStringLiteral("Sélection du fichier de destination..."), FileFilter, 1,
-                                           QStringLiteral("Destination"), QString(), FileDialogFlags::Save});
+                                           QStringLiteral("Destination"), QString(), FileDialogFlags::Save,
+                                           DestinationSuffixes});
     if (!path)
         return;
     m_destinationName->setPath(*path);
@@ -280,15 +298,22 @@ void Fenetre::bDecrypt_Click()
 
 void Fenetre::runCommand(Operation operation)
 {
+    if (isWorking())
+        return;
     const QString key = m_key->text();
-    CommandMessage message = checkCommand(operation, key, m_sourceName->path(), m_destinationName->path());
+    const QString source = m_sourceName->path();
+    const QString destination = m_destinationName->path();
+    CommandMessage message = checkCommand(operation, key, source, destination);
     if (message.text.isEmpty()) {
-        // The work runs to its end on this thread; the window answers nothing until then, and only
-        // the progress bar moves.
-        ProgressBarReceiver progress(m_progress);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        message = cipher::runCommand(operation, key, m_sourceName->path(), m_destinationName->path(), &progress);
-        QApplication::restoreOverrideCursor();
+        if (operation == Operation::Encrypt && formatFor(operation, source, destination) == Format::Age &&
+            !passphraseAccepted(key))
+            return;
+        message = runInBackground(operation, key, source, destination);
+        if (m_closeAfterWork) {
+            m_closeAfterWork = false;
+            close();
+            return;
+        }
     }
     if (message.severity == Severity::Error)
         error(message.text);
@@ -309,6 +334,85 @@ void Fenetre::runCommand(Operation operation)
     case FocusTarget::Unchanged:
         break;
     }
+}
+
+bool Fenetre::passphraseAccepted(const QString &passphrase)
+{
+    const PassphraseStrength strength(passphrase);
+    if (!strength.weak())
+        return true;
+    const MessageAnswer answer = m_services.messages.show(
+        this, {QStringLiteral("Ce mot de passe est faible : un programme qui devine les mots de passe le trouverait "
+                              "en %1 environ.\r\n\r\nVoulez-vous quand même chiffrer le fichier avec ce mot de "
+                              "passe ?")
+                   .arg(strength.timeToGuessText()),
+               ProgramTitle, MessageIcon::Exclamation, MessageButtons::YesNo, MessageAnswer::No});
+    if (answer == MessageAnswer::Yes)
+        return true;
+    m_key->setFocus();
+    m_key->selectAll();
+    return false;
+}
+
+CommandMessage Fenetre::runInBackground(Operation operation, const QString &key, const QString &source,
+                                        const QString &destination)
+{
+    ProgressBarReceiver bar(m_progress);
+    ThreadedProgress progress(bar, this);
+    QEventLoop loop;
+    CommandMessage message;
+    QWidget *focused = focusWidget();
+    m_stop = [&progress] { progress.cancel(); };
+    setWorking(true);
+    std::thread worker([&] {
+        message = cipher::runCommand(operation, key, source, destination, &progress);
+        // Queued after the last report of progress: the bar has shown it when the loop ends.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    m_stop = nullptr;
+    setWorking(false);
+    if (focused)
+        focused->setFocus();
+    return message;
+}
+
+void Fenetre::setWorking(bool working)
+{
+    for (QWidget *control : {static_cast<QWidget *>(m_key), static_cast<QWidget *>(m_save),
+                             static_cast<QWidget *>(m_selectSource), static_cast<QWidget *>(m_selectDestination),
+                             static_cast<QWidget *>(m_encrypt), static_cast<QWidget *>(m_decrypt),
+                             static_cast<QWidget *>(m_clearAll)})
+        control->setEnabled(!working);
+    m_displaySource->setEnabled(!working && m_sourceName->path() != NoFileCaption);
+    m_displayDestination->setEnabled(!working && m_destinationName->path() != NoFileCaption);
+    m_stopButton->setVisible(working);
+    m_stopButton->setFocusPolicy(working ? Qt::StrongFocus : Qt::NoFocus);
+    if (working) {
+        m_stopButton->setFocus();
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void Fenetre::stopWork()
+{
+    if (m_stop)
+        m_stop();
+}
+
+void Fenetre::closeEvent(QCloseEvent *event)
+{
+    if (isWorking()) {
+        // The work stops first (its temporary file removed); the window closes when it has.
+        m_closeAfterWork = true;
+        stopWork();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Fenetre::information(const QString &text)

@@ -7,6 +7,13 @@
 // the upper field can be stored in a file (Windows-1252, CR LF) so that it can be encrypted in turn;
 // "&Afficher..." shows a chosen file in DisplayDialogBox. "&Effacer tout" brings back the opening
 // state. Message boxes and file dialogs come through the suite's seams.
+//
+// A destination named "*.age" is written in the strong format (CipherCommand), after a warning when
+// PassphraseStrength finds the passphrase quick to guess. The work runs on a worker thread while
+// the window waits in an event loop of its own: it stays painted and answers, the bar follows the
+// work (a busy bar while the passphrase's key is derived), and "A&rrêter" (or Escape), shown only
+// while the work runs, stops it without leaving anything at the destination. Closing the window
+// stops the work first.
 #include "CipherCommand.h"
 
 #include <QWidget>
@@ -52,6 +59,9 @@ public:
     [[nodiscard]] FileNameLabel *lDestinationFileName() const { return m_destinationName; }
     [[nodiscard]] QProgressBar *pbProgressBar() const { return m_progress; }
     [[nodiscard]] QPushButton *button(const QString &name) const;
+    [[nodiscard]] bool isWorking() const { return m_stop != nullptr; }
+    // Asks the running work to stop, as "A&rrêter" does.
+    void stopWork();
 
     void bSave_Click();
     void bSelectSourceFile_Click();
@@ -65,10 +75,17 @@ public:
     void bDecrypt_Click();
     void bClearAll_Click();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QPushButton *addButton(const char *name, const QString &caption, const QRect &geometry);
     QLabel *addLabel(const char *name, const QString &caption, const QPoint &position);
     void runCommand(Operation operation);
+    [[nodiscard]] bool passphraseAccepted(const QString &passphrase);
+    [[nodiscard]] CommandMessage runInBackground(Operation operation, const QString &key, const QString &source,
+                                                 const QString &destination);
+    void setWorking(bool working);
     void information(const QString &text);
     void error(const QString &text);
     [[nodiscard]] QString textToStore() const;
@@ -88,6 +105,9 @@ private:
     QPushButton *m_decrypt;
     QPushButton *m_clearAll;
     QPushButton *m_close;
+    QPushButton *m_stopButton;
+    std::function<void()> m_stop; // set while work runs
+    bool m_closeAfterWork = false;
 };
 
 } // namespace velmora::cipher

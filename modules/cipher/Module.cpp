@@ -132,6 +132,8 @@ CipherResult transformFile(const QString &source, const QString &destination, co
     CoarseProgress steps(progress, key.size() + in.size());
     steps.advance(key.size()); // the key sum, one step per key character
     for (;;) {
+        if (progress && progress->cancelled())
+            return failure(CipherFailure::Cancelled, QStringLiteral("Interrompu"));
         const qint64 got = in.readNext(block.get(), BlockSize);
         if (got < 0)
             return failure(CipherFailure::SourceUnreadable, in.errorText());

@@ -29,6 +29,7 @@ enum class CipherFailure {
     SourceUnreadable,      // missing, not a plain file, or a read error
     SourceHoldsByte255,    // encryption only: the file holds a byte this cipher cannot restore
     DestinationUnwritable, // the result could not be written or put in place
+    Cancelled,             // the user stopped the work (ProgressReceiver::cancelled)
 };
 
 struct [[nodiscard]] CipherResult

@@ -271,6 +271,50 @@ TEST(FileDialogs, AnOpenDialogRefusesANameThatNamesNoFile)
     }
 }
 
+// A save dialog gives a name typed without extension the extension of the filter entry selected
+// when it is accepted (the one the user switched to, not the first), and leaves other names alone.
+TEST(FileDialogs, SaveDialogsAddTheExtensionOfTheSelectedEntry)
+{
+    const QString folder = test::freshFolder("dialogs", "Extensions");
+    const QString filter = "Fichiers chiffrés (*.cfd)|*.cfd|Fichiers texte (*.txt)|*.txt|Fichiers age (*.age)|*.age";
+    const QStringList suffixes = {QString(), QString(), "age"};
+    const struct
+    {
+        const char *name;
+        int entryChosen; // 0-based, in the dialog's list
+        QString typed, answer;
+    } cases[] = {
+        {"switched to the age entry", 2, "secret", "secret.age"},
+        {"age entry, extension typed", 2, "secret.txt", "secret.txt"},
+        {"first entry kept", 0, "secret", "secret"},
+        {"switched to the text entry", 1, "secret", "secret"},
+    };
+    QtFileDialogs dialogs;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+            ASSERT_NE(types, nullptr);
+            // As a user's choice in the list does it.
+            types->setCurrentIndex(c.entryChosen);
+            emit types->activated(c.entryChosen);
+            dialog->selectFile(c.typed);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        FileDialogRequest request{"Titre", filter, 1, "Destination", folder, FileDialogFlags::Save, suffixes};
+        EXPECT_EQ(dialogs.saveFile(nullptr, request), std::optional<QString>(folder + u'/' + c.answer));
+    }
+
+    // The same rule for a name given by a test's scripted dialog.
+    FileDialogRequest request{"Titre", filter, 1, "Destination", folder, FileDialogFlags::Save, suffixes};
+    EXPECT_EQ(withDefaultSuffix("/d/secret", request, 3), "/d/secret.age");
+    EXPECT_EQ(withDefaultSuffix("/d/secret", request, 1), "/d/secret");
+    EXPECT_EQ(withDefaultSuffix("/d/secret.bin", request, 3), "/d/secret.bin");
+    EXPECT_EQ(withDefaultSuffix("/d.x/secret", request, 3), "/d.x/secret.age");
+}
+
 // The interface scale follows the desktop's font, never shrinks a window, and keeps the largest
 // window inside the screen's free area.
 TEST(InterfaceScale, FollowsTheDesktopFontWithinTheScreen)

@@ -7,6 +7,7 @@
 #include "DisplayDialogBox.h"
 #include "Fenetre.h"
 #include "FileNameLabel.h"
+#include "PassphraseStrength.h"
 #include "Module.h"
 #include "ScriptedSeams.h"
 #include "Twips.h"
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -39,7 +41,8 @@ using velmora::test::ScriptedMessageBoxes;
 
 namespace {
 
-const QString Filter = QStringLiteral("Fichiers à chiffrer/déchiffrer (*.cfd)|*.cfd|Fichiers texte (*.txt)|*.txt");
+const QString Filter = QStringLiteral("Fichiers à chiffrer/déchiffrer (*.cfd)|*.cfd|Fichiers texte (*.txt)|*.txt|"
+                                      "Fichiers chiffrés age (*.age)|*.age");
 
 // Watches a folder for any file opened, created or changed inside it.
 class FolderWatch
@@ -727,6 +730,237 @@ TEST(CipherWindowLook, WhatAUserSees)
         EXPECT_FALSE(box.isVisible());
         EXPECT_EQ(box.result(), QDialog::Accepted);
     }
+}
+
+// The strong format through the window: chosen by the destination's name on encryption and by the
+// source's first bytes on decryption, any character in the passphrase, its exact messages, the work
+// on a worker thread (the bar busy during the key derivation, the window answering, "A&rrêter"),
+// and every failure leaving the destination as it was.
+QByteArray flipped(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = char(bytes[at] ^ 0x20);
+    return bytes;
+}
+
+class CipherAgeWindowTest : public CipherWindowTest
+{
+protected:
+    const QString strong = QStringLiteral("Saucisson ∑ sec du Jura, 7 tranches !");
+};
+
+TEST_F(CipherAgeWindowTest, ATypedNameGetsTheExtensionOfTheAgeEntryOnly)
+{
+    const struct
+    {
+        const char *name;
+        int selectedFilter;
+        QString typed, chosen;
+    } cases[] = {
+        {"age entry, no extension", 3, "secret", "secret.age"},
+        {"age entry, an extension typed", 3, "secret.txt", "secret.txt"},
+        {".cfd entry, no extension", 1, "secret", "secret"},
+        {"text entry, no extension", 2, "secret", "secret"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.selectedFilters = {c.selectedFilter};
+        dialogs.answers = {folder.file(c.typed)};
+        window.button("bSelectDestinationFile")->click();
+        EXPECT_EQ(window.lDestinationFileName()->path(), folder.file(c.chosen));
+        EXPECT_EQ(dialogs.calls.last().request.filterIndex, 1) << "the .cfd entry stays the first one selected";
+    }
+}
+
+TEST_F(CipherAgeWindowTest, EncryptsAndDecryptsInTheStrongFormat)
+{
+    const QByteArray plain = QByteArray("Rendez-vous \xE0 midi.\r\n").repeated(100000);
+    const QString source = folder.write("message.txt", plain);
+    const QString sealed = folder.file("message.age");
+    const QString back = folder.file("message déchiffré.txt");
+    // The bar as the window shows it while the work runs (the window answers its timers meanwhile).
+    QList<int> maximums;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (maximums.isEmpty() || maximums.last() != window.pbProgressBar()->maximum())
+            maximums.append(window.pbProgressBar()->maximum());
+    });
+    watch.start(5);
+    QList<int> shownValues;
+    QObject::connect(window.pbProgressBar(), &QProgressBar::valueChanged, [&](int value) { shownValues.append(value); });
+
+    choose(source, sealed);
+    window.tKey()->setText(strong); // "∑" has no Windows-1252 byte: the strong format takes it
+    window.button("bEncrypt")->click();
+    MessageRequest message = onlyMessage();
+    EXPECT_EQ(message.text, "Le chiffrement a été réalisé avec succès.");
+    EXPECT_TRUE(contents(sealed).startsWith("age-encryption.org/v1\n-> scrypt "));
+    watch.stop();
+    EXPECT_TRUE(maximums.contains(0)) << "a busy bar while the key is derived";
+    EXPECT_GT(window.pbProgressBar()->maximum(), 0);
+    EXPECT_EQ(*std::max_element(shownValues.begin(), shownValues.end()), window.pbProgressBar()->maximum());
+    EXPECT_EQ(window.pbProgressBar()->value(), 0);
+
+    // Decryption recognises the file by its start, whatever its name.
+    const QString renamed = folder.file("sans extension");
+    ASSERT_TRUE(QFile::rename(sealed, renamed));
+    choose(renamed, back);
+    window.button("bDecrypt")->click();
+    message = onlyMessage();
+    EXPECT_EQ(message.text, "Le déchiffrement a été réalisé avec succès.");
+    EXPECT_TRUE(contents(back) == plain);
+    EXPECT_EQ(window.tKey()->text(), strong);
+    EXPECT_TRUE(window.button("bEncrypt")->isEnabled());
+    EXPECT_FALSE(window.button("bStop")->isVisible());
+}
+
+TEST_F(CipherAgeWindowTest, RefusalsSayWhyAndLeaveTheDestination)
+{
+    const QString source = folder.write("plain.txt", QByteArray(3 * 65536, 'x')); // three full chunks
+    const QString sealed = folder.file("sealed.age");
+    choose(source, sealed);
+    window.tKey()->setText(strong);
+    window.button("bEncrypt")->click();
+    ASSERT_EQ(onlyMessage().text, "Le chiffrement a été réalisé avec succès.");
+    const QByteArray good = contents(sealed);
+    const QString unchanged = "\r\n\r\nLe fichier de destination n'a pas été modifié.";
+
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QString key;
+        QString message;
+        bool focusOnKey = false;
+    } cases[] = {
+        {"wrong passphrase", good, "Saucisson sec du Jura, 7 tranches !",
+         "Erreur :\r\n\r\nMot de passe incorrect : la clé de déchiffrement saisie n'est pas celle qui a servi à "
+         "chiffrer ce fichier." + unchanged,
+         true},
+        {"changed", flipped(good, good.size() - 5000), strong,
+         "Erreur :\r\n\r\nLe contenu de ce fichier chiffré a été modifié ou coupé : il ne correspond plus à ce qui "
+         "a été chiffré." + unchanged},
+        {"cut after a chunk", good.left(good.size() - 65536 - 16), strong,
+         "Erreur :\r\n\r\nCe fichier chiffré est incomplet : il a été coupé avant sa fin." + unchanged},
+        {"lengthened", good + "\n", strong,
+         "Erreur :\r\n\r\nCe fichier chiffré a été modifié : des données ont été ajoutées après sa fin." + unchanged},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString broken = folder.write("broken.age", c.file);
+        const QString destination = folder.write("destination.txt", "ancien contenu");
+        const QStringList before = folder.entries();
+        choose(broken, destination);
+        window.tKey()->setText(c.key);
+        window.button("bEncrypt")->setFocus();
+        window.button("bDecrypt")->click();
+        const MessageRequest message = onlyMessage();
+        EXPECT_EQ(message.text, c.message);
+        EXPECT_EQ(message.icon, MessageIcon::Error);
+        EXPECT_EQ(contents(destination), "ancien contenu");
+        EXPECT_EQ(folder.entries(), before);
+        if (c.focusOnKey) {
+            EXPECT_EQ(window.focusWidget(), window.tKey());
+        }
+    }
+}
+
+TEST_F(CipherAgeWindowTest, AWeakPassphraseIsPointedOutBeforeEncrypting)
+{
+    const QString source = folder.write("plain.txt", "secret");
+    const QString sealed = folder.file("sealed.age");
+    const QString former = folder.write("former.cfd", "ancien");
+    const PassphraseStrength weak(QStringLiteral("soleil2024"));
+    ASSERT_TRUE(weak.weak());
+    const QString question = "Ce mot de passe est faible : un programme qui devine les mots de passe le trouverait en " +
+                             weak.timeToGuessText() +
+                             " environ.\r\n\r\nVoulez-vous quand même chiffrer le fichier avec ce mot de passe ?";
+
+    // "Non": back to the key, all of it selected, nothing written.
+    choose(source, sealed);
+    window.tKey()->setText("soleil2024");
+    messages.answers = {MessageAnswer::No};
+    window.button("bEncrypt")->click();
+    ASSERT_EQ(messages.shown.size(), 1);
+    MessageRequest message = messages.shown.takeFirst();
+    EXPECT_EQ(message.text, question);
+    EXPECT_EQ(message.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(message.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(message.defaultButton, MessageAnswer::No);
+    EXPECT_FALSE(QFile::exists(sealed));
+    EXPECT_EQ(window.focusWidget(), window.tKey());
+    EXPECT_EQ(window.tKey()->selectedText(), "soleil2024");
+
+    // "Oui": encrypted all the same.
+    messages.answers = {MessageAnswer::Yes};
+    window.button("bEncrypt")->click();
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].text, "Le chiffrement a été réalisé avec succès.");
+    messages.shown.clear();
+    EXPECT_TRUE(contents(sealed).startsWith("age-encryption.org/v1\n"));
+
+    // The .cfd format keeps its behaviour: no question.
+    choose(source, former);
+    window.button("bEncrypt")->click();
+    EXPECT_EQ(onlyMessage().text, "Le chiffrement a été réalisé avec succès.");
+}
+
+TEST_F(CipherAgeWindowTest, StoppedWorkLeavesTheDestinationAsItWas)
+{
+    const QString big = folder.write("grand.bin", QByteArray(48 * 1024 * 1024, 'a'));
+    const struct
+    {
+        const char *name;
+        QString destination;
+        QString key;
+    } cases[] = {
+        {"strong format", "destination.age", strong},
+        {".cfd", "destination.cfd", "clé €"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString destination = folder.write(c.destination, "ancien contenu");
+        const QStringList before = folder.entries();
+        choose(big, destination);
+        window.tKey()->setText(c.key);
+        bool sawWork = false;
+        // Once the work runs, the window answers: "A&rrêter" is there, with the focus, and stops it
+        // (pressed first, while the work surely runs; the window stays as it is until the work ends).
+        QTimer::singleShot(0, &window, [&] {
+            sawWork = window.isWorking();
+            window.button("bStop")->click();
+            EXPECT_TRUE(window.isWorking());
+            EXPECT_TRUE(window.button("bStop")->isVisible());
+            EXPECT_EQ(window.focusWidget(), window.button("bStop"));
+            EXPECT_FALSE(window.button("bEncrypt")->isEnabled());
+            EXPECT_FALSE(window.tKey()->isEnabled());
+            EXPECT_TRUE(velmora::test::captionsCutOff(&window).isEmpty());
+            velmora::test::saveScreenshot(&window, QStringLiteral("cipher-window-working"));
+        });
+        window.button("bEncrypt")->click();
+        EXPECT_TRUE(sawWork);
+        const MessageRequest message = onlyMessage();
+        EXPECT_EQ(message.text, "Le chiffrement a été interrompu.\r\n\r\nLe fichier de destination n'a pas été modifié.");
+        EXPECT_EQ(message.icon, MessageIcon::Information);
+        EXPECT_EQ(contents(destination), "ancien contenu");
+        EXPECT_EQ(folder.entries(), before);
+        EXPECT_TRUE(window.button("bEncrypt")->isEnabled());
+        EXPECT_FALSE(window.button("bStop")->isVisible());
+    }
+}
+
+TEST_F(CipherAgeWindowTest, ClosingTheWindowStopsTheWorkFirst)
+{
+    const QString big = folder.write("grand.bin", QByteArray(48 * 1024 * 1024, 'a'));
+    const QString destination = folder.write("destination.age", "ancien contenu");
+    const QStringList before = folder.entries();
+    choose(big, destination);
+    window.tKey()->setText(strong);
+    QTimer::singleShot(0, &window, [&] { EXPECT_FALSE(window.close()) << "the work stops before the window closes"; });
+    window.button("bEncrypt")->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(contents(destination), "ancien contenu");
+    EXPECT_EQ(folder.entries(), before);
 }
 
 } // namespace
