@@ -63,8 +63,8 @@ QList<SuiteProgram> buildPrograms()
          u"and any change to the file is detected and refused on decryption. Such files\n"
          u"also open with \"age -d\"."_s,
          u"fichier"_s, u"file"_s,
-         u"Le fichier à chiffrer ou à déchiffrer (un .cfd ou un .age, par exemple)."_s,
-         u"The file to encrypt or decrypt (a .cfd or .age file, for instance)."_s},
+         u"Le fichier à chiffrer ou à déchiffrer (.cfd, .age...)."_s,
+         u"The file to encrypt or decrypt (.cfd, .age...)."_s},
         module(u"SweepSys"_s,
                u"Nettoyage du système : documents récents, répertoire temporaire et corbeille."_s,
                u"System cleaner: recent documents, temporary folder and trash."_s),

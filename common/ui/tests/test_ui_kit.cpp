@@ -253,8 +253,11 @@ TEST(FileDialogs, AnOpenDialogRefusesANameThatNamesNoFile)
             } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
                 seen.append("dialog");
                 if (seen.size() == 1) {
-                    // Accepted as a dialog that checks nothing would accept it.
-                    dialog->selectFile(c.typed);
+                    // Typed and accepted as a dialog that checks nothing would accept it (typed,
+                    // not picked from the list, which Qt's dialog fills in its own time).
+                    auto *typed = dialog->findChild<QLineEdit *>("fileNameEdit");
+                    ASSERT_NE(typed, nullptr);
+                    typed->setText(c.typed);
                     static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
                 } else {
                     dialog->reject();
