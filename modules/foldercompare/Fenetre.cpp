@@ -5,6 +5,7 @@
 #include "FolderTree.h"
 #include "ListBuilder.h"
 #include "ListComparison.h"
+#include "ListMarker.h"
 #include "EntryTexts.h"
 #include "ListingPrintout.h"
 #include "MessageBoxes.h"
@@ -125,6 +126,7 @@ Fenetre::Fenetre(Services services, const QString &workingFolder, QWidget *paren
         folderChange(side->number, start);
     }
     m_side1.drive->setFocus();
+    m_marker = new ListMarker(m_side1.listView, m_side1.model, m_side2.listView, m_side2.model, this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -336,6 +338,7 @@ void Fenetre::bCreateList_Click(int sideNumber)
     side.drive->setEnabled(false);
     side.dir->setEnabled(false);
     side.model->clear();
+    side.model->setSource(side.listing);
 
     const qsizetype count = side.listing.count();
     side.summary = folderSummary(FolderListing::displayText(side.listing.folder()), count);
@@ -461,6 +464,7 @@ void Fenetre::bCompare_Click()
     request.icon = MessageIcon::Information;
     request.buttons = MessageButtons::Ok;
     m_services.messages.show(this, request);
+    m_marker->mark();
 }
 
 void Fenetre::bClearAll_Click()

@@ -7,7 +7,7 @@
 // reads their sizes and dates (ListBuilder) into the side's EntryListModel, adding the rows read
 // during each 20 ms at once and then letting the event loop run, so the window stays painted and
 // the other side stays usable while a large folder is listed. While a list is built the window
-// refuses to close. "&Comparer" (ListComparison), the exports (ListingExport) and the printouts
+// refuses to close. "&Comparer" (ListComparison, then ListMarker marks the rows), the exports (ListingExport) and the printouts
 // (ListingPrintout) read the built lists. Every modal thing comes through the suite's seams, and
 // failures end their command without a word.
 #include "EntryListModel.h"
@@ -37,6 +37,7 @@ class PrinterSystem;
 namespace velmora::folderlens {
 
 class FolderTree;
+class ListMarker;
 
 // The drive selector; it reads the drives again before it drops down.
 class DriveSelector : public QComboBox
@@ -131,6 +132,7 @@ private:
     QPushButton *m_clearAll = nullptr;
     QPushButton *m_printAll = nullptr;
     QPushButton *m_exportLists1And2 = nullptr;
+    ListMarker *m_marker = nullptr;
     bool m_listingInProgress = false;
     QString m_exportName = QStringLiteral("Liste");
 };
