@@ -127,6 +127,14 @@ Fenetre::Fenetre(Services services, const QString &workingFolder, QWidget *paren
     }
     m_side1.drive->setFocus();
     m_marker = new ListMarker(m_side1.listView, m_side1.model, m_side2.listView, m_side2.model, this);
+    m_marker->setProgressBars(m_side1.progressBar, m_side2.progressBar);
+    // A content comparison holds the window as a building does: no list is built nor emptied, and
+    // the window does not close, until it ends.
+    m_marker->onBusy = [this](bool busy) {
+        for (QWidget *w : {static_cast<QWidget *>(m_side1.createList), static_cast<QWidget *>(m_side2.createList),
+                           static_cast<QWidget *>(m_close), static_cast<QWidget *>(m_clearAll)})
+            w->setEnabled(!busy);
+    };
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -481,7 +489,7 @@ void Fenetre::bClearAll_Click()
 
 void Fenetre::closeEvent(QCloseEvent *event)
 {
-    if (m_listingInProgress) {
+    if (m_listingInProgress || m_marker->comparing()) {
         event->ignore();
         return;
     }

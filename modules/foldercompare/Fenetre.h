@@ -87,6 +87,7 @@ public:
 
     [[nodiscard]] Side &side(int number) { return number == 1 ? m_side1 : m_side2; }
     [[nodiscard]] bool listingInProgress() const { return m_listingInProgress; }
+    [[nodiscard]] ListMarker &marker() const { return *m_marker; }
     [[nodiscard]] QPushButton *button(const QString &name) const;
 
     // The handlers.

@@ -1,18 +1,25 @@
 // The rows of two lists matched by name and marked: a table of folder pairs built from disk, the
 // words of each mark as the tooltip and a screen reader give them, and the marks in the window
-// (after the verdict, moved through with F8 and Maj+F8, gone on a rebuild and on "&Effacer tout").
+// (after the verdict, moved through with F8 and Maj+F8, gone on a rebuild and on "&Effacer tout");
+// then the contents of pairs compared on request, stopped half way, holding the window open.
+#include "ContentComparison.h"
 #include "EntryListModel.h"
 #include "Fenetre.h"
 #include "FolderListing.h"
 #include "ListBuilder.h"
 #include "ListDifferences.h"
+#include "ListMarker.h"
 #include "ListingFixtures.h"
 #include "RecordingPrinter.h"
 #include "ScriptedSeams.h"
 
+#include <QAction>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <semaphore>
 
 #include <sys/stat.h>
 
@@ -371,4 +378,220 @@ TEST(FolderLensMarks, MarkedAfterTheVerdictAndClearedWithTheLists)
     EXPECT_TRUE(model1->marks().isEmpty());
     EXPECT_TRUE(model2->marks().isEmpty());
     EXPECT_EQ(model1->rowCount(), 0);
+}
+
+namespace {
+
+ContentComparison::Pair pairOf(const QString &base, const QString &name, qint64 size)
+{
+    return {0, 0, raw(base + "/1/" + name), raw(base + "/2/" + name), size};
+}
+
+QString outcomeText(const std::optional<ContentComparison::Outcome> &outcome)
+{
+    if (!outcome)
+        return "arrêté";
+    switch (outcome->kind) {
+    case EntryMark::ContentSame:
+        return "identique";
+    case EntryMark::ContentDiffers:
+        return "différent à " + QString::number(outcome->firstDifference);
+    case EntryMark::Unreadable:
+        return "illisible : " + outcome->reason;
+    }
+    return "?";
+}
+
+} // namespace
+
+// Pairs of files of the same listed size, compared byte by byte; the bytes done count the listed
+// sizes, whatever the outcome.
+TEST(ContentComparison, PairsComparedByteByByte)
+{
+    const QString base = freshFolder("differences", "contenu");
+    QByteArray big(600 * 1024, 'x');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7);
+    QByteArray bigOther = big;
+    bigOther[300000] = char(bigOther[300000] + 1);
+    QByteArray firstByte = big;
+    firstByte[0] = char(firstByte[0] + 1);
+    struct Case
+    {
+        QString name;
+        QByteArray first, second;
+        QString expected;
+    } cases[] = {
+        {"pareil.bin", big, big, "identique"},
+        {"loin.bin", big, bigOther, "différent à 300000"},
+        {"premier.bin", big, firstByte, "différent à 0"},
+        {"vide", "", "", "identique"},
+        // Changed since the lists were built: one side now ends first.
+        {"raccourci", "abcdef", "abc", "différent à 3"},
+    };
+    for (const Case &c : cases) {
+        velmora::test::writeFile(base + "/1/" + c.name, c.first);
+        velmora::test::writeFile(base + "/2/" + c.name, c.second);
+    }
+    QDir().mkpath(base + "/1/sous");
+    makeLink("sous", base + "/1/lien", at(2005, 3, 1));
+    makeLink("sous", base + "/2/lien", at(2005, 3, 1));
+    makeLink("sous", base + "/1/autre lien", at(2005, 3, 1));
+    makeLink("sus", base + "/2/autre lien", at(2005, 3, 1));
+    velmora::test::writeFile(base + "/1/lien ou fichier", "sous");
+    makeLink("sous", base + "/2/lien ou fichier", at(2005, 3, 1));
+    ASSERT_EQ(::mkfifo(raw(base + "/1/tube").constData(), 0600), 0);
+    velmora::test::writeFile(base + "/2/tube", "");
+    velmora::test::writeFile(base + "/1/parti", "");
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> done{0};
+        EXPECT_EQ(outcomeText(ContentComparison::compare(pairOf(base, c.name, c.first.size()), stop, done)), c.expected);
+        EXPECT_EQ(done.load(), c.first.size());
+    }
+    const QList<std::pair<QString, QString>> others = {
+        {"lien", "identique"},
+        {"autre lien", "différent à 1"},
+        {"lien ou fichier", "illisible : un lien d'un côté, un fichier de l'autre"},
+        // A pipe is never opened for reading: that would wait for a writer.
+        {"tube", "illisible : ce n'est pas un fichier ordinaire dans le premier répertoire"},
+        {"parti", "illisible : le fichier n'existe plus dans le second répertoire"},
+    };
+    for (const auto &[name, expected] : others) {
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> done{0};
+        EXPECT_EQ(outcomeText(ContentComparison::compare(pairOf(base, name, 4), stop, done)), expected)
+            << name.toStdString();
+    }
+    if (::geteuid() != 0) {
+        velmora::test::writeFile(base + "/1/secret", "abc");
+        velmora::test::writeFile(base + "/2/secret", "abc");
+        ASSERT_EQ(::chmod(raw(base + "/2/secret").constData(), 0), 0);
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> done{0};
+        EXPECT_EQ(outcomeText(ContentComparison::compare(pairOf(base, "secret", 3), stop, done)),
+                  "illisible : accès refusé dans le second répertoire");
+    }
+    std::atomic<bool> stopped{true};
+    std::atomic<qint64> done{0};
+    EXPECT_EQ(outcomeText(ContentComparison::compare(pairOf(base, "pareil.bin", big.size()), stopped, done)), "arrêté");
+}
+
+// Stopped half way: the pairs done have their outcome, the others none, and the thread ends.
+TEST(ContentComparison, StoppedHalfWayKeepsThePairsDone)
+{
+    const QString base = freshFolder("differences", "arret");
+    QList<ContentComparison::Pair> pairs;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString::number(i);
+        velmora::test::writeFile(base + "/1/" + name, QByteArray(1000, 'a'));
+        velmora::test::writeFile(base + "/2/" + name, QByteArray(1000, i == 1 ? 'b' : 'a'));
+        ContentComparison::Pair pair = pairOf(base, name, 1000);
+        pair.row1 = i;
+        pair.row2 = 10 + i;
+        pairs.append(pair);
+    }
+    ContentComparison comparison(pairs);
+    comparison.beforePair = [&](qsizetype index) {
+        if (index == 2)
+            comparison.stop();
+    };
+    comparison.start();
+    QTRY_VERIFY(comparison.finished());
+    const QList<ContentComparison::Outcome> outcomes = comparison.takeOutcomes();
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_EQ(outcomes[0].row1, 0);
+    EXPECT_EQ(outcomes[0].row2, 10);
+    EXPECT_EQ(outcomes[0].kind, EntryMark::ContentSame);
+    EXPECT_EQ(outcomes[1].kind, EntryMark::ContentDiffers);
+    EXPECT_EQ(outcomes[1].firstDifference, 0);
+    EXPECT_EQ(comparison.bytesDone(), 2000);
+    EXPECT_EQ(comparison.bytesTotal(), 4000);
+    EXPECT_TRUE(comparison.stopped());
+}
+
+// In the window: the context menu's command compares the pairs of the same size on a thread; while
+// it runs the window refuses to close and no list can be built or emptied; Échap stops it, the
+// rows done keep their marks; then the window closes.
+TEST(FolderLensMarks, ContentComparisonStoppedByEscapeAndHoldingTheWindowOpen)
+{
+    const QString base = freshFolder("differences", "fenetre contenu");
+    const QDateTime when = at(2005, 3, 1, 9, 15, 0);
+    for (const char *side : {"1", "2"}) {
+        velmora::test::writeFile(base + '/' + side + "/a.txt", "même contenu");
+        velmora::test::writeFile(base + '/' + side + "/b.txt", side == QByteArray("1") ? "contenu 1" : "contenu 2");
+        velmora::test::writeFile(base + '/' + side + "/c.txt", "encore");
+        velmora::test::writeFile(base + '/' + side + "/taille.txt", side == QByteArray("1") ? "court" : "plus long");
+        for (const char *name : {"a.txt", "b.txt", "c.txt", "taille.txt"}) {
+            const timespec times[] = {{when.toSecsSinceEpoch(), 0}, {when.toSecsSinceEpoch(), 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, raw(base + '/' + side + '/' + name).constData(), times, 0), 0);
+        }
+    }
+
+    FakeDrives drives;
+    velmora::test::ScriptedMessageBoxes messages;
+    velmora::test::ScriptedFileDialogs files;
+    velmora::test::ScriptedPrinterSelection printerDialog;
+    RecordingPrinterSystem printers;
+    Fenetre w({drives, messages, files, printerDialog, printers}, base + "/1");
+    w.yieldBudgetMs = 0;
+    w.show();
+    w.folderChange(2, raw(base + "/2"));
+    w.bCreateList_Click(1);
+    w.bCreateList_Click(2);
+    ListMarker &marker = w.marker();
+    EXPECT_FALSE(marker.compareContentsAction()->isEnabled()); // nothing matched before "&Comparer"
+    w.button("bCompare")->click();
+    EXPECT_TRUE(marker.compareContentsAction()->isEnabled());
+    EXPECT_EQ(marker.compareContentsAction()->text(), "Comparer le &contenu");
+    EXPECT_FALSE(marker.stopAction()->isEnabled());
+    EXPECT_EQ(marker.pairsToCompare(), 3);
+
+    // The thread waits before the second pair until the test lets it go.
+    std::binary_semaphore go{0};
+    std::atomic<bool> waiting{false};
+    marker.beforePair = [&](qsizetype index) {
+        if (index == 1) {
+            waiting = true;
+            go.acquire();
+        }
+    };
+    marker.compareContentsAction()->trigger();
+    EXPECT_TRUE(marker.comparing());
+    QTRY_VERIFY(waiting.load());
+    marker.collect();
+    EntryListModel *model1 = w.side(1).model;
+    EntryListModel *model2 = w.side(2).model;
+    EXPECT_EQ(model1->data(model1->index(0, 0), Qt::AccessibleTextRole).toString(), "a.txt (Contenu identique)");
+    EXPECT_EQ(model2->data(model2->index(0, 0), Qt::AccessibleTextRole).toString(), "a.txt (Contenu identique)");
+    const int first = QByteArray("même contenu").size();
+    EXPECT_EQ(w.side(1).progressBar->value(), first * 100 / (first + 9 + 6));
+
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    for (const char *name : {"bCreateList1", "bCreateList2", "bClose", "bClearAll"})
+        EXPECT_FALSE(w.button(name)->isEnabled()) << name;
+    EXPECT_TRUE(marker.stopAction()->isEnabled());
+
+    QTest::keyClick(&w, Qt::Key_Escape);
+    go.release();
+    QTRY_VERIFY(!marker.comparing());
+    EXPECT_EQ(model1->data(model1->index(0, 0), Qt::AccessibleTextRole).toString(), "a.txt (Contenu identique)");
+    EXPECT_EQ(model1->data(model1->index(1, 0), Qt::AccessibleTextRole).toString(), "b.txt"); // never compared
+    EXPECT_EQ(model1->data(model1->index(3, 0), Qt::AccessibleTextRole).toString(),
+              "taille.txt (Taille différente : 9 octets dans le second répertoire)");
+    EXPECT_EQ(w.side(1).progressBar->value(), 0);
+    for (const char *name : {"bCreateList1", "bCreateList2", "bClose", "bClearAll"})
+        EXPECT_TRUE(w.button(name)->isEnabled()) << name;
+
+    // Run to its end this time.
+    marker.beforePair = nullptr;
+    marker.compareContents();
+    QTRY_VERIFY(!marker.comparing());
+    EXPECT_EQ(model2->data(model2->index(1, 0), Qt::AccessibleTextRole).toString(),
+              "b.txt (Contenu différent : premier octet différent à la position 8 (en comptant depuis 0))");
+    EXPECT_EQ(model1->data(model1->index(2, 0), Qt::AccessibleTextRole).toString(), "c.txt (Contenu identique)");
+    EXPECT_TRUE(w.close());
 }
