@@ -14,6 +14,8 @@
 
 #include <QList>
 
+#include <utility>
+
 namespace velmora::folderlens {
 
 class ListDifferences

@@ -14,6 +14,9 @@
 #include "ScriptedSeams.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -367,6 +370,19 @@ TEST(FolderLensMarks, MarkedAfterTheVerdictAndClearedWithTheLists)
     QTest::keyClick(list2, Qt::Key_F8);
     EXPECT_EQ(list2->currentIndex().row(), 1);
     EXPECT_EQ(list1->currentIndex().row(), 0);
+
+    // The menu key opens the lists' menu with the content comparison and its stop.
+    QStringList menu;
+    QTimer::singleShot(0, [&] {
+        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : popup->actions())
+                menu << action->text() + (action->isEnabled() ? "" : " (grisé)");
+            popup->close();
+        }
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(w.side(2).listView, &menuKey);
+    EXPECT_EQ(menu, (QStringList{"Comparer le &contenu", "&Arrêter (grisé)"}));
 
     // Building either list again clears both.
     w.bCreateList_Click(2);
