@@ -7,9 +7,11 @@
 // reads their sizes and dates (ListBuilder) into the side's EntryListModel, adding the rows read
 // during each 20 ms at once and then letting the event loop run, so the window stays painted and
 // the other side stays usable while a large folder is listed. While a list is built the window
-// refuses to close. "&Comparer" (ListComparison, then ListMarker marks the rows), the exports (ListingExport) and the printouts
+// refuses to close. "&Comparer" (ListComparison), the exports (ListingExport) and the printouts
 // (ListingPrintout) read the built lists. Every modal thing comes through the suite's seams, and
-// failures end their command without a word.
+// failures end their command without a word. After the verdict, ListMarker marks the rows of both
+// lists and compares their contents on request; while it compares, the window holds as it does
+// while a list is built.
 #include "EntryListModel.h"
 #include "FolderListing.h"
 #include "ListingExport.h"

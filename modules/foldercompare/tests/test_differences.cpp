@@ -380,7 +380,7 @@ TEST(FolderLensMarks, MarkedAfterTheVerdictAndClearedWithTheLists)
             popup->close();
         }
     });
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), w.side(2).listView->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(w.side(2).listView, &menuKey);
     EXPECT_EQ(menu, (QStringList{"Comparer le &contenu", "&Arrêter (grisé)"}));
 
