@@ -7,10 +7,17 @@
 // Then the building of the 30,000-file list with assistive technology on: a program of its own with
 // an accessibility bus, a listening screen reader and Qt's AT-SPI bridge (AccessibilityBus), against
 // the same program on the same display without them; the figure is the ratio of the medians.
+//
+// Last, the marks: matching and marking two lists of 100,000 entries after "&Comparer", against
+// building one of them; and the contents of 2,000 pairs of 512 KiB files compared as "Comparer le
+// contenu" does, against `cmp -s` over the same pairs from one shell loop, both with the files
+// already in the page cache (each is run once before the runs that count, and they run in turns).
 #include "AccessibilityBus.h"
 #include "BenchSupport.h"
+#include "ContentComparison.h"
 #include "Fenetre.h"
 #include "FileDialogs.h"
+#include "ListMarker.h"
 #include "ListingExport.h"
 #include "ListingPrintout.h"
 #include "MessageBoxes.h"
@@ -27,6 +34,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -167,6 +175,101 @@ void accessibleListing(const QString &folder, int expected)
 
 } // namespace
 
+// Two folders of `pairs` files of `size` bytes each, alike byte for byte, so every pair is read whole.
+QString makeContentFolders(const QString &parent, int pairs, qint64 size)
+{
+    const QString base = parent + QStringLiteral("/contenus");
+    QByteArray bytes(size, '\0');
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + i / 4093) & 0xFF);
+    for (const char *side : {"1", "2"}) {
+        QDir().mkpath(base + u'/' + QLatin1String(side));
+        for (int i = 0; i < pairs; ++i) {
+            QFile file(base + u'/' + QLatin1String(side) + QStringLiteral("/f%1.bin").arg(i));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != size)
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        }
+    }
+    return base;
+}
+
+double contentMilliseconds(const QString &base, int pairs, qint64 size)
+{
+    QList<ContentComparison::Pair> list;
+    for (int i = 0; i < pairs; ++i) {
+        const QString name = QStringLiteral("/f%1.bin").arg(i);
+        list.append({i, i, QFile::encodeName(base + QStringLiteral("/1") + name),
+                     QFile::encodeName(base + QStringLiteral("/2") + name), size});
+    }
+    QElapsedTimer timer;
+    timer.start();
+    ContentComparison comparison(std::move(list));
+    comparison.start();
+    while (!comparison.finished())
+        QThread::usleep(200);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const QList<ContentComparison::Outcome> outcomes = comparison.takeOutcomes();
+    if (outcomes.size() != pairs || std::any_of(outcomes.begin(), outcomes.end(), [](const auto &o) {
+            return o.kind != EntryMark::ContentSame;
+        }))
+        std::fprintf(stderr, "the contents were not all found alike\n");
+    return ms;
+}
+
+double cmpMilliseconds(const QString &base, int pairs)
+{
+    const QString loop = QStringLiteral("cd '%1' && i=0; while [ $i -lt %2 ]; do cmp -s 1/f$i.bin 2/f$i.bin || exit 1; "
+                                        "i=$((i+1)); done")
+                             .arg(base)
+                             .arg(pairs);
+    return bench::runMilliseconds(QStringLiteral("sh"), {QStringLiteral("-c"), loop});
+}
+
+void markFigures(const QString &scratch, const QString &large)
+{
+    RootOnly drives;
+    NoMessages messages;
+    NoDialogs files;
+    NoPrinterDialog printerDialog;
+    RecordingPrinterSystem printers;
+    Fenetre window({drives, messages, files, printerDialog, printers}, scratch);
+    window.show();
+    QApplication::processEvents();
+    std::vector<double> buildTimes, markTimes;
+    for (int i = 0; i < 3; ++i)
+        buildTimes.push_back(buildMilliseconds(window, large, 100000));
+    window.folderChange(2, QFile::encodeName(large));
+    window.bCreateList_Click(2);
+    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.marker().mark();
+        markTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    if (window.side(1).model->marks().size() != 100000)
+        std::fprintf(stderr, "the lists were not marked whole\n");
+    std::printf("folderlens_mark_100k_ms: %.1f\n", quickest(markTimes));
+    std::printf("folderlens_mark_100k_vs_list_100k: %.3f\n", quickest(markTimes) / quickest(buildTimes));
+    std::fflush(stdout);
+
+    constexpr int Pairs = 2000;
+    constexpr qint64 Size = 512 * 1024;
+    const QString contents = makeContentFolders(scratch, Pairs, Size);
+    cmpMilliseconds(contents, Pairs);
+    contentMilliseconds(contents, Pairs, Size);
+    std::vector<double> ours, cmp;
+    for (int i = 0; i < 3; ++i) {
+        ours.push_back(contentMilliseconds(contents, Pairs, Size));
+        cmp.push_back(cmpMilliseconds(contents, Pairs));
+    }
+    std::printf("folderlens_content_2000x512k_ms: %.1f\n", quickest(ours));
+    std::printf("folderlens_cmp_2000x512k_ms: %.1f\n", quickest(cmp));
+    std::printf("folderlens_content_vs_cmp: %.2f\n", quickest(ours) / quickest(cmp));
+    std::fflush(stdout);
+    QDir(contents).removeRecursively();
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], "--list-once") == 0) {
@@ -181,13 +284,17 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return 1;
-    // Arguments, when given, name the parts to run: "folderlens" (the window alone), "folderlens_a11y".
+    // Arguments, when given, name the parts to run: "folderlens" (the window alone), "folderlens_a11y",
+    // "folderlens_marks".
     const QStringList only = app.arguments().mid(1);
     const bool windowPart = only.isEmpty() || only.contains(QStringLiteral("folderlens"));
     const bool accessiblePart = only.isEmpty() || only.contains(QStringLiteral("folderlens_a11y"));
+    const bool marksPart = only.isEmpty() || only.contains(QStringLiteral("folderlens_marks"));
     if (!windowPart) {
         if (accessiblePart)
             accessibleListing(makeFolder(scratch.path(), 30000), 30000);
+        if (marksPart)
+            markFigures(scratch.path(), makeFolder(scratch.path(), 100000));
         return 0;
     }
     const QString small = makeFolder(scratch.path(), 10000);
@@ -258,5 +365,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     if (accessiblePart)
         accessibleListing(middle, 30000);
+    if (marksPart)
+        markFigures(scratch.path(), large);
     return 0;
 }

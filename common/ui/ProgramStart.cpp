@@ -45,8 +45,15 @@ QList<SuiteProgram> buildPrograms()
          u"Créateur de jaquettes de films (description .film et image)."_s,
          u"Movie jacket creator (.film description and cover picture)."_s, u"fichier"_s, u"file"_s,
          u"La jaquette (.film) à ouvrir."_s, u"The jacket (.film) to open."_s},
-        module(u"FolderLens"_s, u"Analyse et comparaison de deux répertoires."_s,
-               u"Analyses and compares two folders."_s),
+        module(u"FolderLens"_s,
+               u"Analyse et comparaison de deux répertoires.\n"
+               u"Après « Comparer », dans la liste qui a le focus, F8 va au fichier marqué suivant "
+               u"et Maj+F8 au précédent ; le menu contextuel des listes (ou la touche Menu) offre "
+               u"« Comparer le contenu », qu'Échap arrête."_s,
+               u"Analyses and compares two folders.\n"
+               u"After \"Comparer\", in the focused list, F8 goes to the next marked file and "
+               u"Shift+F8 to the previous one; the lists' context menu (or the Menu key) offers "
+               u"\"Comparer le contenu\", which Escape stops."_s),
         {u"CipherPad"_s, u"velmora-kestrel-cipherpad"_s,
          u"Chiffrement et déchiffrement de fichiers avec une clé.\n\n"
          u"Un fichier .cfd n'est protégé que d'un coup d'œil : qui connaît un morceau du\n"

@@ -5,6 +5,7 @@
 #include "FolderTree.h"
 #include "ListBuilder.h"
 #include "ListComparison.h"
+#include "ListMarker.h"
 #include "EntryTexts.h"
 #include "ListingPrintout.h"
 #include "MessageBoxes.h"
@@ -125,6 +126,15 @@ Fenetre::Fenetre(Services services, const QString &workingFolder, QWidget *paren
         folderChange(side->number, start);
     }
     m_side1.drive->setFocus();
+    m_marker = new ListMarker(m_side1.listView, m_side1.model, m_side2.listView, m_side2.model, this);
+    m_marker->setProgressBars(m_side1.progressBar, m_side2.progressBar);
+    // A content comparison holds the window as a building does: no list is built nor emptied, and
+    // the window does not close, until it ends.
+    m_marker->onBusy = [this](bool busy) {
+        for (QWidget *w : {static_cast<QWidget *>(m_side1.createList), static_cast<QWidget *>(m_side2.createList),
+                           static_cast<QWidget *>(m_close), static_cast<QWidget *>(m_clearAll)})
+            w->setEnabled(!busy);
+    };
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -339,6 +349,7 @@ void Fenetre::bCreateList_Click(int sideNumber)
     side.drive->setEnabled(false);
     side.dir->setEnabled(false);
     side.model->clear();
+    side.model->setSource(side.listing);
 
     const qsizetype count = side.listing.count();
     side.summary = folderSummary(FolderListing::displayText(side.listing.folder()), count);
@@ -464,6 +475,7 @@ void Fenetre::bCompare_Click()
     request.icon = MessageIcon::Information;
     request.buttons = MessageButtons::Ok;
     m_services.messages.show(this, request);
+    m_marker->mark();
 }
 
 void Fenetre::bClearAll_Click()
@@ -480,7 +492,7 @@ void Fenetre::bClearAll_Click()
 
 void Fenetre::closeEvent(QCloseEvent *event)
 {
-    if (m_listingInProgress) {
+    if (m_listingInProgress || m_marker->comparing()) {
         event->ignore();
         return;
     }

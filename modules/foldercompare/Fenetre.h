@@ -9,7 +9,9 @@
 // the other side stays usable while a large folder is listed. While a list is built the window
 // refuses to close. "&Comparer" (ListComparison), the exports (ListingExport) and the printouts
 // (ListingPrintout) read the built lists. Every modal thing comes through the suite's seams, and
-// failures end their command without a word.
+// failures end their command without a word. After the verdict, ListMarker marks the rows of both
+// lists and compares their contents on request; while it compares, the window holds as it does
+// while a list is built.
 #include "EntryListModel.h"
 #include "FolderListing.h"
 #include "ListingExport.h"
@@ -37,6 +39,7 @@ class PrinterSystem;
 namespace velmora::folderlens {
 
 class FolderTree;
+class ListMarker;
 
 // The drive selector; it reads the drives again before it drops down.
 class DriveSelector : public QComboBox
@@ -86,6 +89,7 @@ public:
 
     [[nodiscard]] Side &side(int number) { return number == 1 ? m_side1 : m_side2; }
     [[nodiscard]] bool listingInProgress() const { return m_listingInProgress; }
+    [[nodiscard]] ListMarker &marker() const { return *m_marker; }
     [[nodiscard]] QPushButton *button(const QString &name) const;
 
     // The handlers.
@@ -134,6 +138,7 @@ private:
     QPushButton *m_clearAll = nullptr;
     QPushButton *m_printAll = nullptr;
     QPushButton *m_exportLists1And2 = nullptr;
+    ListMarker *m_marker = nullptr;
     bool m_listingInProgress = false;
     QString m_exportName = QStringLiteral("Liste");
 };
