@@ -13,9 +13,12 @@ bool ready()
 void hmacSha256(const unsigned char *key, std::size_t keySize, const unsigned char *message, std::size_t size,
                 unsigned char out[32])
 {
+    // An empty key or message may come as a null pointer, which the library's declarations forbid
+    // even for a length of zero.
+    static const unsigned char nothing = 0;
     crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, key, keySize);
-    crypto_auth_hmacsha256_update(&state, message, size);
+    crypto_auth_hmacsha256_init(&state, key ? key : &nothing, keySize);
+    crypto_auth_hmacsha256_update(&state, message ? message : &nothing, size);
     crypto_auth_hmacsha256_final(&state, out);
     sodium_memzero(&state, sizeof state);
 }
