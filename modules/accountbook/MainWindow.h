@@ -24,6 +24,7 @@
 #include <functional>
 
 class QAction;
+class QUndoStack;
 class QPushButton;
 class QTreeView;
 
@@ -97,6 +98,17 @@ public:
     void chartCommand();
     [[nodiscard]] ChartWindow *chartWindow() const { return m_chartWindow; }
     void deleteCommand();
+    // "&Modifier l'opération..." (also Enter or a double click on a row): the entry dialog that made
+    // the selected row, filled with its texts; confirming replaces the row as a new entry is placed.
+    void modifyCommand();
+    // "&Annuler ..." and "&Rétablir ...": every change of the book goes through the history, which
+    // opening a book clears; undoing back to the state last saved clears the modified flag.
+    void undoCommand();
+    void redoCommand();
+    [[nodiscard]] QUndoStack &history() { return *m_history; }
+    // Enters a row made by an entry dialog (a new one, or the one replacing the row at replacing),
+    // as one step of the history; returns the row's new place.
+    int enterRow(const OperationRow &row, int replacing = -1);
     void additionCommand();
     void withdrawalCommand();
     // "I&mporter un relevé...": the file dialog, the statement read, its preview, then the ticked
@@ -132,7 +144,10 @@ private:
     void setFileItemsEnabled(bool enabled);
     void buildMenus();
     void showError(const QString &text);
-    void runOperationDialog(bool deposit);
+    void runOperationDialog(bool deposit, int replacing = -1);
+    // After a change, an undo or a redo: the selection, the file items and the modified flag.
+    void afterChange(int row);
+    void updateHistoryItems();
 
     Services m_services;
     AccountBook m_book;
@@ -143,6 +158,7 @@ private:
     QString m_bookPath;
     bool m_modified = false;
     QSet<QString> m_acceptedTexts;
+    QUndoStack *m_history;
 };
 
 } // namespace velmora::accountbook
