@@ -625,7 +625,8 @@ void MainWindow::importOperations(const std::vector<StatementOperation> &operati
         days.push_back(day);
         amounts.push_back(statementRowAmount(operation, rows.back()));
     }
-    auto *change = new BookChange(m_book, importChangeText(int(rows.size())), {}, std::move(rows));
+    const QString text = importChangeText(int(rows.size()));
+    auto *change = new BookChange(m_book, text, {}, std::move(rows));
     m_history->push(change);
     operationEntered(change->rowAfterRedo());
 }
