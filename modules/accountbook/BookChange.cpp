@@ -5,8 +5,9 @@
 namespace velmora::accountbook {
 
 BookChange::BookChange(AccountBook &book, const QString &text, std::vector<int> removed,
-                       std::vector<OperationRow> added)
-    : QUndoCommand(text), m_book(book), m_removedAt(std::move(removed)), m_added(std::move(added))
+                       std::vector<OperationRow> added, std::vector<qint64> days, std::vector<double> amounts)
+    : QUndoCommand(text), m_book(book), m_removedAt(std::move(removed)), m_added(std::move(added)),
+      m_addedDays(std::move(days)), m_addedAmounts(std::move(amounts))
 {
     std::sort(m_removedAt.begin(), m_removedAt.end());
     m_removedAt.erase(std::unique(m_removedAt.begin(), m_removedAt.end()), m_removedAt.end());
@@ -31,7 +32,7 @@ void BookChange::redo()
         m_addedAt = {m_book.insertOperation(m_added.front().date, m_added.front().description,
                                             m_added.front().operation)};
     else if (!m_added.empty())
-        m_addedAt = m_book.insertOperations(m_added);
+        m_addedAt = m_book.insertOperations(m_added, m_addedDays, m_addedAmounts);
 }
 
 void BookChange::undo()

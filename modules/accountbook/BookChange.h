@@ -15,7 +15,9 @@ class BookChange final : public QUndoCommand
 {
 public:
     // text: what the menu names after "Annuler" and "Rétablir" ("la suppression de « Loyer »").
-    BookChange(AccountBook &book, const QString &text, std::vector<int> removed, std::vector<OperationRow> added);
+    // days and amounts, when given, are those of the added rows (AccountBook::insertOperations).
+    BookChange(AccountBook &book, const QString &text, std::vector<int> removed, std::vector<OperationRow> added,
+               std::vector<qint64> days = {}, std::vector<double> amounts = {});
 
     void redo() override;
     void undo() override;
@@ -30,6 +32,8 @@ private:
     std::vector<int> m_removedAt; // ascending
     std::vector<OperationRow> m_removed;
     std::vector<OperationRow> m_added;
+    std::vector<qint64> m_addedDays;
+    std::vector<double> m_addedAmounts;
     std::vector<int> m_addedAt;
     bool m_removedAll = false;
     bool m_wasOrdered = true;

@@ -626,7 +626,7 @@ void MainWindow::importOperations(const std::vector<StatementOperation> &operati
         amounts.push_back(statementRowAmount(operation, rows.back()));
     }
     const QString text = importChangeText(int(rows.size()));
-    auto *change = new BookChange(m_book, text, {}, std::move(rows));
+    auto *change = new BookChange(m_book, text, {}, std::move(rows), std::move(days), std::move(amounts));
     m_history->push(change);
     operationEntered(change->rowAfterRedo());
 }
