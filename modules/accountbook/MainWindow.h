@@ -8,6 +8,12 @@
 // (OperationWindow) and prints through the printer seams. Save, Save as and Print are enabled
 // exactly while the book holds rows.
 //
+// Every change of the book (an entry, the change of a row through the dialog that made it, a
+// deletion, an import, "&Nouveau") is one BookChange on the window's undo history, named by the
+// "&Annuler ..." and "&Rétablir ..." items. The history's saved state is the last save or open: the
+// book is modified exactly while it holds rows and the history stands elsewhere. Opening a book
+// clears the history.
+//
 // A book is written atomically and only a successful write clears the modified flag; a file that
 // could be read only part way leaves its rows shown but the book unnamed, so that no later save
 // writes a partial book over it without the user choosing that file.
