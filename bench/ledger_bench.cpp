@@ -5,6 +5,8 @@
 // Then the balance chart of that 100,000-row book: the time from opening its window to its first
 // frame drawn, against opening the book from its file (the quickest of each).
 //
+// Then, in that book with 1,000 changes on its undo history, one entry against the undo of it.
+//
 // Then the same window with assistive technology on: a 20,000-row book opened by a program of its
 // own with an accessibility bus and Qt's AT-SPI bridge (AccessibilityBus), against the same program
 // on the same display without them. Each run is a fresh program that opens the book once, as a
@@ -38,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUndoStack>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -205,6 +208,26 @@ void windowOpening(const QString &folder)
     if (points < 1000)
         std::fprintf(stderr, "the chart of the large book holds %d points only\n", points);
 
+    // One entry into the large book with 1,000 changes already on its history, against the undo of
+    // that entry; each the quickest of fifteen.
+    for (int i = 0; i < 1000; ++i)
+        window.enterRow(enteredRow(shortDateText(QDate(1985, 1, 1).addDays(i * 9)), QStringLiteral("Changement"),
+                                   DepositSign, 1 + i));
+    std::vector<double> entryTimes, undoTimes;
+    for (int i = 0; i < 15; ++i) {
+        const OperationRow row =
+            enteredRow(shortDateText(QDate(1995, 6, 15)), QStringLiteral("Entrée"), WithdrawalSign, 12.5);
+        QElapsedTimer timer;
+        timer.start();
+        window.operationEntered(window.enterRow(row));
+        entryTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        window.undoCommand();
+        undoTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    if (window.history().count() < 1000)
+        std::fprintf(stderr, "the history holds %d changes only\n", window.history().count());
+
     const double s = quickest(smallTimes);
     const double l = quickest(largeTimes);
     const double r = quickest(readTimes);
@@ -216,6 +239,11 @@ void windowOpening(const QString &folder)
     std::printf("ledger_open_100k_vs_read: %.2f\n", l / r);
     std::printf("ledger_chart_100k_ms: %.1f\n", c);
     std::printf("ledger_chart_100k_vs_open_100k: %.2f\n", c / l);
+    const double e = quickest(entryTimes);
+    const double u = quickest(undoTimes);
+    std::printf("ledger_entry_100k_ms: %.2f\n", e);
+    std::printf("ledger_undo_100k_ms: %.2f\n", u);
+    std::printf("ledger_undo_vs_entry_100k: %.2f\n", u / e);
     std::fflush(stdout);
 }
 

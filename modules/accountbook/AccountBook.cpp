@@ -517,6 +517,71 @@ void AccountBook::deleteOperation(int index)
     (void)recomputeBalances(index);
 }
 
+void AccountBook::deleteOperations(std::vector<int> indices)
+{
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    while (!indices.empty() && indices.back() >= count())
+        indices.pop_back();
+    while (!indices.empty() && indices.front() < 0)
+        indices.erase(indices.begin());
+    if (indices.empty())
+        return;
+    if (indices.size() == 1) {
+        deleteOperation(indices.front());
+        return;
+    }
+    const bool kept = valuesKept();
+    std::vector<bool> gone(m_rows.size(), false);
+    for (const int i : indices)
+        gone[std::size_t(i)] = true;
+    const auto compact = [&](auto &values) {
+        std::size_t to = 0;
+        for (std::size_t from = 0; from < values.size(); ++from)
+            if (!gone[from])
+                values[to++] = std::move(values[from]);
+        values.resize(to);
+    };
+    beginResetModel();
+    compact(m_rows);
+    if (!m_pendingBalances.empty())
+        compact(m_pendingBalances);
+    if (kept) {
+        compact(m_days);
+        compact(m_amounts);
+    } else {
+        dropValues();
+    }
+    endResetModel();
+    (void)recomputeBalances(indices.front());
+}
+
+void AccountBook::restoreOperation(int index, const OperationRow &row)
+{
+    index = std::clamp(index, 0, count());
+    const bool kept = valuesKept();
+    beginInsertRows({}, index, index);
+    m_rows.insert(m_rows.begin() + index, OperationRow{row.date, row.description, row.operation, row.balance});
+    if (!m_pendingBalances.empty())
+        m_pendingBalances.insert(m_pendingBalances.begin() + index, std::nan(""));
+    if (kept) {
+        m_days.insert(m_days.begin() + index, dayOf(row.date).value_or(Unconverted));
+        m_amounts.insert(m_amounts.begin() + index, signedAmount(row.operation).value_or(std::nan("")));
+    } else {
+        dropValues();
+    }
+    endInsertRows();
+    // The balances from it on are what they were before it was taken out, unless a row below it
+    // stops the computation (a damaged book): then the row keeps the balance it had.
+    (void)recomputeBalances(index);
+}
+
+void AccountBook::restoreRows(std::vector<OperationRow> rows, bool ordered)
+{
+    replaceRows(std::move(rows));
+    m_ordered = ordered;
+}
+
 int AccountBook::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();

@@ -94,6 +94,14 @@ public:
                                       const std::vector<double> &amounts = {});
     // Removes a row and balances the rows that follow it.
     void deleteOperation(int index);
+    // Removes the rows at the given places (any order) and balances once from the first of them.
+    void deleteOperations(std::vector<int> indices);
+    // Puts a row back at the place it was taken from (its former neighbours around it), balancing
+    // from there on: what undoes deleteOperation.
+    void restoreOperation(int index, const OperationRow &row);
+    // Puts back every row of a book that was emptied, texts as they were, in order as they were.
+    void restoreRows(std::vector<OperationRow> rows, bool ordered);
+    [[nodiscard]] bool ordered() const { return m_ordered; }
 
     // The Julian day of each row's date and the signed amount of each row's operation, one per row,
     // as parseDate and signedAmount give them; Unconverted and NaN where the text does not convert.

@@ -93,6 +93,100 @@ void appendRowsSharingOneBuffer(std::vector<OperationRow> &rows, const std::vect
     }
 }
 
+// A book carries no marker of the settings it was written under: its amounts and balances may
+// hold the other decimal mark than today's settings (comma or point). When every one of them reads
+// under exactly one of the two marks, that one is meant, and the texts are written again under
+// today's settings; when they read under both with different values, the file cannot be read.
+// A text without a comma or a point reads alike under both, so only those that hold one are looked
+// at, and the other mark's reading stops at the first text it refuses (a book of today's settings
+// costs the reading of one text).
+enum class DecimalMarks { Today, Other, Undecided };
+
+QLocale otherMarkLocale()
+{
+    return QLocale().decimalPoint() == QStringLiteral(",") ? QLocale::c() : QLocale(QLocale::French, QLocale::France);
+}
+
+bool holdsMark(QStringView text)
+{
+    for (const QChar c : text)
+        if (c == u',' || c == u'.')
+            return true;
+    return false;
+}
+
+QStringView amountPart(const QString &operation)
+{
+    return operation.size() < 2 ? QStringView() : QStringView(operation).mid(2);
+}
+
+std::optional<double> numberOf(QStringView text)
+{
+    return parseNumber(QString::fromRawData(text.data(), text.size()));
+}
+
+// The value of each text that holds a mark, under the rules in force; nullopt at the first refused.
+std::optional<std::vector<double>> markedValues(const std::vector<OperationRow> &rows,
+                                                const std::vector<QStringView> &balances)
+{
+    std::vector<double> values;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (const QStringView text : {amountPart(rows[i].operation), balances[i]}) {
+            if (!holdsMark(text))
+                continue;
+            const std::optional<double> value = numberOf(text);
+            if (!value)
+                return std::nullopt;
+            values.push_back(*value);
+        }
+    }
+    return values;
+}
+
+DecimalMarks decimalMarksOf(const std::vector<OperationRow> &rows, const std::vector<QStringView> &balances)
+{
+    std::optional<std::vector<double>> other;
+    {
+        const RegionalBatch batch(otherMarkLocale());
+        other = markedValues(rows, balances);
+    }
+    if (!other)
+        return DecimalMarks::Today;
+    const RegionalBatch batch;
+    const std::optional<std::vector<double>> today = markedValues(rows, balances);
+    if (!today)
+        return DecimalMarks::Other;
+    return *today == *other ? DecimalMarks::Today : DecimalMarks::Undecided;
+}
+
+// The amounts and balances that hold a mark, read under the other mark and written under today's.
+void rewriteUnderTodaysMark(std::vector<OperationRow> &rows, std::vector<QStringView> &balances,
+                            std::vector<QString> &rewrittenBalances)
+{
+    std::optional<std::vector<double>> values;
+    {
+        const RegionalBatch batch(otherMarkLocale());
+        values = markedValues(rows, balances);
+    }
+    Q_ASSERT(values);
+    const RegionalBatch batch;
+    std::size_t next = 0;
+    rewrittenBalances.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (holdsMark(amountPart(rows[i].operation))) {
+            QString operation = rows[i].operation.left(2);
+            appendNumberText(operation, (*values)[next++]);
+            rows[i].operation = std::move(operation);
+        }
+        if (holdsMark(balances[i])) {
+            QString balance;
+            appendNumberText(balance, (*values)[next++]);
+            rewrittenBalances.push_back(std::move(balance));
+            balances[i] = rewrittenBalances.back();
+        }
+    }
+}
+
 void appendQuoted(QString &out, const QString &text)
 {
     out += u'"';
@@ -221,6 +315,16 @@ ReadOutcome readAccountBook(const QString &path, AccountBook &book)
         date = description = operation = QStringView();
     }
     makeBlock();
+    std::vector<QString> rewrittenBalances;
+    switch (decimalMarksOf(rows, storedBalances)) {
+    case DecimalMarks::Today:
+        break;
+    case DecimalMarks::Other:
+        rewriteUnderTodaysMark(rows, storedBalances, rewrittenBalances);
+        break;
+    case DecimalMarks::Undecided:
+        return damaged();
+    }
     book.replaceRows(std::move(rows));
     if (!book.sortAndBalance(storedBalances))
         return ReadOutcome::Damaged;

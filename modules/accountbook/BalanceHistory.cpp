@@ -47,4 +47,23 @@ BalanceHistory balanceHistory(const AccountBook &book)
     return history;
 }
 
+QString shownMonthsText(const std::vector<MonthFigures> &months, int first, int last)
+{
+    const int count = int(months.size());
+    if (count == 0 || first < 0 || last < first || last >= count)
+        return QString();
+    const auto caption = [&](int k) { return months[std::size_t(k)].month.toString(QStringLiteral("MM/yyyy")); };
+    const int shown = last - first + 1;
+    if (count == 1)
+        return caption(0);
+    if (shown == count)
+        return QStringLiteral("%1 à %2 : les %3 mois").arg(caption(first), caption(last)).arg(count);
+    if (shown == 1)
+        return QStringLiteral("%1 : 1 mois affiché sur %2").arg(caption(first)).arg(count);
+    return QStringLiteral("%1 à %2 : %3 mois affichés sur %4")
+        .arg(caption(first), caption(last))
+        .arg(shown)
+        .arg(count);
+}
+
 } // namespace velmora::accountbook

@@ -40,4 +40,9 @@ struct BalanceHistory
 
 [[nodiscard]] BalanceHistory balanceHistory(const AccountBook &book);
 
+// What the month axis says it shows: the first and last month of months[first..last] as "MM/yyyy",
+// and how many of all the months that is ("01/2005 à 08/2005 : 8 mois sur 20"); the whole when
+// every month is shown ("01/2004 à 08/2005 : les 20 mois"). Empty for no month.
+[[nodiscard]] QString shownMonthsText(const std::vector<MonthFigures> &months, int first, int last);
+
 } // namespace velmora::accountbook

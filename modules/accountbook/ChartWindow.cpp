@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -201,8 +202,10 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
         QFont title = font();
         title.setBold(true);
         chart->setTitleFont(title);
-        for (QAbstractAxis *axis : chart->axes())
+        for (QAbstractAxis *axis : chart->axes()) {
             axis->setLabelsFont(font());
+            axis->setTitleFont(font());
+        }
         chart->legend()->setFont(font());
     }
 
@@ -228,6 +231,18 @@ ChartWindow::ChartWindow(const AccountBook &book, Services services, std::functi
     chartsLayout->addWidget(m_emptyNote);
     chartsLayout->addWidget(m_balanceView, 1);
     chartsLayout->addWidget(m_monthsView, 1);
+    m_monthsScroll = new QScrollBar(Qt::Horizontal);
+    m_monthsScroll->setObjectName(QStringLiteral("sbMonths"));
+    m_monthsScroll->setAccessibleName(QStringLiteral("Mois affichés"));
+    m_monthsScroll->setFocusPolicy(Qt::NoFocus); // the arrows of the chart itself move it by keys
+    m_monthsScroll->hide();
+    chartsLayout->addWidget(m_monthsScroll);
+    connect(m_monthsScroll, &QScrollBar::valueChanged, this, [this](int first) {
+        if (first == m_firstMonth)
+            return;
+        showMonths(first, first + (m_lastMonth - m_firstMonth));
+        m_monthsMoved = true;
+    });
 
     m_table = new QTableWidget(0, 4);
     m_table->setObjectName(QStringLiteral("tMonths"));
@@ -530,6 +545,7 @@ void ChartWindow::showMonths(int first, int last)
     if (count == 0) {
         m_firstMonth = 0;
         m_lastMonth = -1;
+        updateMonthsShown();
         return;
     }
     last = std::clamp(last, 0, count - 1);
@@ -537,6 +553,20 @@ void ChartWindow::showMonths(int first, int last)
     m_firstMonth = first;
     m_lastMonth = last;
     m_monthAxis->setRange(m_monthAxis->at(first), m_monthAxis->at(last));
+    updateMonthsShown();
+}
+
+void ChartWindow::updateMonthsShown()
+{
+    const int count = int(m_history.months.size());
+    const int shown = m_lastMonth - m_firstMonth + 1;
+    m_monthAxis->setTitleText(shownMonthsText(m_history.months, m_firstMonth, m_lastMonth));
+    m_monthAxis->setTitleVisible(count > 0);
+    const QSignalBlocker quiet(m_monthsScroll);
+    m_monthsScroll->setRange(0, std::max(0, count - shown));
+    m_monthsScroll->setPageStep(std::max(1, shown));
+    m_monthsScroll->setValue(m_firstMonth);
+    m_monthsScroll->setVisible(count > 0 && shown < count);
 }
 
 void ChartWindow::resetMonthsView()

@@ -6,7 +6,8 @@
 //
 // It follows the book while it is open: every change of the book (rows inserted, removed, balances
 // recomputed, a book opened) schedules one redraw, so that a burst of changes costs one. The
-// charts are moved by keys: "+" and "-" zoom, the arrows scroll, Home or 0 shows everything again.
+// charts are moved by keys: "+" and "-" zoom, the arrows scroll, Home or 0 shows everything again;
+// the bars also by a scroll bar under them, and their axis says which months it shows of how many.
 // The picture of both charts is saved as PNG or printed through the suite's printing layer.
 //
 // The charts take their colours from the window's palette (ChartColours), light or dark, and follow
@@ -20,6 +21,7 @@
 #include <functional>
 
 class QLabel;
+class QScrollBar;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -81,6 +83,8 @@ public:
     [[nodiscard]] QBarSet *withdrawalsSet() const { return m_withdrawals; }
     [[nodiscard]] QDateTimeAxis *dateAxis() const { return m_dateAxis; }
     [[nodiscard]] QBarCategoryAxis *monthAxis() const { return m_monthAxis; }
+    // Moves the bars month by month; shown while some months are out of sight.
+    [[nodiscard]] QScrollBar *monthsScrollBar() const { return m_monthsScroll; }
     [[nodiscard]] QTableWidget *table() const { return m_table; }
     // Every point of the balance line, one row per date.
     [[nodiscard]] QTableView *pointsTable() const { return m_pointsTable; }
@@ -114,6 +118,8 @@ private:
     void zoomMonths(double factor);
     void scrollMonths(int months);
     void showMonths(int first, int last);
+    // The axis title and the scroll bar after the shown months changed.
+    void updateMonthsShown();
     void fillTable();
     void applyColours(const ChartColours &colours);
     void showError(const QString &text);
@@ -146,6 +152,7 @@ private:
     QBarSet *m_deposits;
     QBarSet *m_withdrawals;
     QBarCategoryAxis *m_monthAxis;
+    QScrollBar *m_monthsScroll;
     QValueAxis *m_amountAxis;
     ChartColours m_colours;
     bool m_placed = false;

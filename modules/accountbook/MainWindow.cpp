@@ -5,6 +5,7 @@
 #include "AccountBookPrintout.h"
 #include "AdditionWindow.h"
 #include "BookArgument.h"
+#include "BookChange.h"
 #include "BookCharacters.h"
 #include "ChartWindow.h"
 #include "CsvExport.h"
@@ -34,6 +35,9 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
+#include <QUndoStack>
+
+#include <numeric>
 
 namespace velmora::accountbook {
 
@@ -85,6 +89,7 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     setWindowTitle(ProgramTitle);
     runDialog = [](OperationWindow &dialog) { dialog.exec(); };
     runImport = [](ImportWindow &dialog) { dialog.exec(); };
+    m_history = new QUndoStack(this);
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -107,6 +112,10 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     m_lvListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lvListView->setSortingEnabled(false);
     m_lvListView->setModel(&m_book);
+    connect(m_lvListView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        selectRow(index.row());
+        modifyCommand();
+    });
     QHeaderView *columns = m_lvListView->header();
     columns->setStretchLastSection(false);
     columns->setSectionsMovable(false);
@@ -149,7 +158,12 @@ MainWindow::MainWindow(Services services, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The history goes before the book its changes refer to, without telling the window.
+    m_history->disconnect(this);
+    delete m_history;
+}
 
 void MainWindow::buildMenus()
 {
@@ -184,6 +198,16 @@ void MainWindow::buildMenus()
     add(edit, "miDeleteOperation", "&Supprimer l'opération...", QKeySequence(Qt::Key_Delete),
         &MainWindow::deleteCommand)
         ->setAutoRepeat(false);
+    QAction *modify = add(edit, "miModifyOperation", "&Modifier l'opération...", QKeySequence(), &MainWindow::modifyCommand);
+    modify->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    modify->setAutoRepeat(false);
+    edit->addSeparator()->setObjectName(QStringLiteral("miSeparatorHistory"));
+    add(edit, "miUndo", "&Annuler", QKeySequence::Undo, &MainWindow::undoCommand);
+    QAction *redo = add(edit, "miRedo", "&Rétablir", QKeySequence(), &MainWindow::redoCommand);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(m_history, &QUndoStack::indexChanged, this, &MainWindow::updateHistoryItems);
+    connect(m_history, &QUndoStack::cleanChanged, this, &MainWindow::updateHistoryItems);
+    updateHistoryItems();
 
     QMenu *operations = menuBar()->addMenu(QStringLiteral("&Opérations"));
     operations->setObjectName(QStringLiteral("miOperations"));
@@ -282,6 +306,7 @@ MainWindow::SaveResult MainWindow::save()
         showError(writeErrorMessage());
         return SaveResult::Failed;
     }
+    m_history->setClean();
     m_modified = false;
     return SaveResult::Saved;
 }
@@ -304,6 +329,7 @@ MainWindow::SaveResult MainWindow::saveAs()
     }
     m_bookTitle = QFileInfo(*path).fileName();
     m_bookPath = *path;
+    m_history->setClean();
     m_modified = false;
     return SaveResult::Saved;
 }
@@ -314,9 +340,15 @@ void MainWindow::newCommand()
         return;
     m_bookTitle.clear();
     m_bookPath.clear();
-    m_modified = false;
     setFileItemsEnabled(false);
-    m_book.clear();
+    if (m_book.count() > 0) {
+        std::vector<int> all(std::size_t(m_book.count()));
+        std::iota(all.begin(), all.end(), 0);
+        m_history->push(new BookChange(m_book, newBookChangeText(), std::move(all), {}));
+    }
+    // The new book is the one saved state: undoing "&Nouveau" gives back a book to save.
+    m_history->setClean();
+    m_modified = false;
     m_acceptedTexts.clear();
 }
 
@@ -337,8 +369,12 @@ void MainWindow::openCommand()
 void MainWindow::openFile(const QString &path)
 {
     const ReadOutcome outcome = readAccountBook(path, m_book);
-    if (outcome == ReadOutcome::Read || outcome == ReadOutcome::Damaged)
+    if (outcome == ReadOutcome::Read || outcome == ReadOutcome::Damaged) {
         m_acceptedTexts.clear();
+        m_history->clear();
+        if (outcome == ReadOutcome::Damaged)
+            m_history->resetClean(); // rows in no file of their own: to be saved
+    }
     switch (outcome) {
     case ReadOutcome::Read:
         m_bookTitle = QFileInfo(path).fileName();
@@ -435,24 +471,89 @@ void MainWindow::deleteCommand()
     const int row = selectedRow();
     if (row < 0)
         return;
-    m_book.deleteOperation(row);
+    auto *change = new BookChange(m_book, deletionChangeText(m_book.row(row)), {row}, {});
+    m_history->push(change);
     m_lvListView->setFocus();
-    if (m_book.count() > 0) {
-        selectRow(std::min(row, m_book.count() - 1));
-        SetModified(true);
-    } else {
-        setFileItemsEnabled(false);
-        SetModified(false);
-    }
+    afterChange(std::min(row, m_book.count() - 1));
 }
 
-void MainWindow::runOperationDialog(bool deposit)
+void MainWindow::modifyCommand()
+{
+    const int row = selectedRow();
+    if (row < 0 || row >= m_book.count())
+        return;
+    runOperationDialog(!m_book.row(row).operation.startsWith(u'-'), row);
+}
+
+int MainWindow::enterRow(const OperationRow &row, int replacing)
+{
+    QString text;
+    std::vector<int> removed;
+    if (replacing >= 0 && replacing < m_book.count()) {
+        text = modificationChangeText(m_book.row(replacing));
+        removed = {replacing};
+    } else {
+        text = entryChangeText(row);
+    }
+    auto *change = new BookChange(m_book, text, std::move(removed), {row});
+    m_history->push(change);
+    return change->rowAfterRedo();
+}
+
+void MainWindow::undoCommand()
+{
+    if (!m_history->canUndo())
+        return;
+    const auto *change = static_cast<const BookChange *>(m_history->command(m_history->index() - 1));
+    m_history->undo();
+    afterChange(change->rowAfterUndo());
+}
+
+void MainWindow::redoCommand()
+{
+    if (!m_history->canRedo())
+        return;
+    const auto *change = static_cast<const BookChange *>(m_history->command(m_history->index()));
+    m_history->redo();
+    afterChange(change->rowAfterRedo());
+}
+
+void MainWindow::afterChange(int row)
+{
+    // An empty book is never marked modified (deleting its last row, or "&Nouveau", leave nothing
+    // to save); otherwise the book is modified unless the history stands where it was saved.
+    SetModified(!m_history->isClean() && m_book.count() > 0);
+    setFileItemsEnabled(m_book.count() > 0);
+    if (row >= 0)
+        selectRow(std::min(row, m_book.count() - 1));
+    m_lvListView->setFocus();
+}
+
+void MainWindow::updateHistoryItems()
+{
+    QAction *undo = action(QStringLiteral("miUndo"));
+    QAction *redo = action(QStringLiteral("miRedo"));
+    if (!undo || !redo)
+        return;
+    undo->setEnabled(m_history->canUndo());
+    redo->setEnabled(m_history->canRedo());
+    undo->setText(m_history->canUndo() ? QStringLiteral("&Annuler ") + m_history->undoText()
+                                       : QStringLiteral("&Annuler"));
+    redo->setText(m_history->canRedo() ? QStringLiteral("&Rétablir ") + m_history->redoText()
+                                       : QStringLiteral("&Rétablir"));
+    undo->setToolTip(withoutAccessKey(undo->text()));
+    redo->setToolTip(withoutAccessKey(redo->text()));
+}
+
+void MainWindow::runOperationDialog(bool deposit, int replacing)
 {
     std::unique_ptr<OperationWindow> dialog;
     if (deposit)
         dialog = std::make_unique<AdditionWindow>(*this);
     else
         dialog = std::make_unique<WithdrawalWindow>(*this);
+    if (replacing >= 0)
+        dialog->fillFrom(m_book.row(replacing), replacing);
     runDialog(*dialog);
 }
 
@@ -524,8 +625,10 @@ void MainWindow::importOperations(const std::vector<StatementOperation> &operati
         days.push_back(day);
         amounts.push_back(statementRowAmount(operation, rows.back()));
     }
-    const std::vector<int> positions = m_book.insertOperations(rows, days, amounts);
-    operationEntered(*std::min_element(positions.begin(), positions.end()));
+    const QString text = importChangeText(int(rows.size()));
+    auto *change = new BookChange(m_book, text, {}, std::move(rows), std::move(days), std::move(amounts));
+    m_history->push(change);
+    operationEntered(change->rowAfterRedo());
 }
 
 void MainWindow::operationEntered(int row)

@@ -8,6 +8,12 @@
 // (OperationWindow) and prints through the printer seams. Save, Save as and Print are enabled
 // exactly while the book holds rows.
 //
+// Every change of the book (an entry, the change of a row through the dialog that made it, a
+// deletion, an import, "&Nouveau") is one BookChange on the window's undo history, named by the
+// "&Annuler ..." and "&Rétablir ..." items. The history's saved state is the last save or open: the
+// book is modified exactly while it holds rows and the history stands elsewhere. Opening a book
+// clears the history.
+//
 // A book is written atomically and only a successful write clears the modified flag; a file that
 // could be read only part way leaves its rows shown but the book unnamed, so that no later save
 // writes a partial book over it without the user choosing that file.
@@ -24,6 +30,7 @@
 #include <functional>
 
 class QAction;
+class QUndoStack;
 class QPushButton;
 class QTreeView;
 
@@ -97,6 +104,17 @@ public:
     void chartCommand();
     [[nodiscard]] ChartWindow *chartWindow() const { return m_chartWindow; }
     void deleteCommand();
+    // "&Modifier l'opération..." (also Enter or a double click on a row): the entry dialog that made
+    // the selected row, filled with its texts; confirming replaces the row as a new entry is placed.
+    void modifyCommand();
+    // "&Annuler ..." and "&Rétablir ...": every change of the book goes through the history, which
+    // opening a book clears; undoing back to the state last saved clears the modified flag.
+    void undoCommand();
+    void redoCommand();
+    [[nodiscard]] QUndoStack &history() { return *m_history; }
+    // Enters a row made by an entry dialog (a new one, or the one replacing the row at replacing),
+    // as one step of the history; returns the row's new place.
+    int enterRow(const OperationRow &row, int replacing = -1);
     void additionCommand();
     void withdrawalCommand();
     // "I&mporter un relevé...": the file dialog, the statement read, its preview, then the ticked
@@ -132,7 +150,10 @@ private:
     void setFileItemsEnabled(bool enabled);
     void buildMenus();
     void showError(const QString &text);
-    void runOperationDialog(bool deposit);
+    void runOperationDialog(bool deposit, int replacing = -1);
+    // After a change, an undo or a redo: the selection, the file items and the modified flag.
+    void afterChange(int row);
+    void updateHistoryItems();
 
     Services m_services;
     AccountBook m_book;
@@ -143,6 +164,7 @@ private:
     QString m_bookPath;
     bool m_modified = false;
     QSet<QString> m_acceptedTexts;
+    QUndoStack *m_history;
 };
 
 } // namespace velmora::accountbook

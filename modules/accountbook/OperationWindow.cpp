@@ -142,6 +142,22 @@ void OperationWindow::showEvent(QShowEvent *event)
     }
 }
 
+void OperationWindow::fillFrom(const OperationRow &row, int replacing)
+{
+    m_replacing = replacing;
+    m_opened = true; // the boxes hold the row's texts, not those of a new entry
+    const QString amount = row.operation.mid(2);
+    const std::pair<QLineEdit *, const QString *> boxes[] = {
+        {m_tDate, &row.date}, {m_tAmount, &amount}, {m_tDescription, &row.description}};
+    for (const auto &[box, text] : boxes) {
+        box->setMaxLength(std::max(box->maxLength(), int(text->size())));
+        box->setText(*text);
+    }
+    m_cTodaysDate->setChecked(false);
+    m_tDate->setEnabled(true);
+    m_tAmount->setFocus();
+}
+
 void OperationWindow::applyTodaysDate()
 {
     if (m_cTodaysDate->isChecked()) {
@@ -178,7 +194,7 @@ void OperationWindow::okCommand()
     if (m_tDescription->text().isEmpty())
         m_tDescription->setText(QStringLiteral("Aucune"));
     const OperationRow entered = enteredRow(m_tDate->text(), m_tDescription->text(), m_sign, *amount);
-    const int row = m_owner.book().insertOperation(entered.date, entered.description, entered.operation);
+    const int row = m_owner.enterRow(entered, m_replacing);
     accept();
     m_owner.operationEntered(row);
 }

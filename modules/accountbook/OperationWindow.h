@@ -9,6 +9,8 @@
 // Escape does nothing; neither button is a default button. A description holding characters that the
 // book's file cannot keep shows a warning sign as it is typed or pasted, and "&Ok" asks whether to
 // keep it (they will be stored as "?") or to correct it.
+#include "AccountBook.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -34,6 +36,12 @@ public:
     [[nodiscard]] QPushButton *bOk() const { return m_bOk; }
     [[nodiscard]] QPushButton *bCancel() const { return m_bCancel; }
     [[nodiscard]] QString sign() const { return m_sign; }
+
+    // Opens the dialog on a row of the book instead of a new entry: its date, amount and description
+    // in the boxes (none cut to the boxes' lengths), "Date d'aujourd'hui" cleared; "&Ok" then
+    // replaces that row.
+    void fillFrom(const OperationRow &row, int replacing);
+    [[nodiscard]] int replacing() const { return m_replacing; }
 
     // The handlers.
     void applyTodaysDate();
@@ -61,6 +69,7 @@ private:
     QPushButton *m_bOk;
     QPushButton *m_bCancel;
     bool m_opened = false;
+    int m_replacing = -1;
 };
 
 } // namespace velmora::accountbook

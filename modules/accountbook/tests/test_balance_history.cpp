@@ -69,3 +69,29 @@ TEST(BalanceHistoryTest, PointsPerDateAndFiguresPerMonth)
         EXPECT_EQ(history.rowsLeftOut, c.leftOut);
     }
 }
+
+TEST(BalanceHistoryTest, TheMonthAxisSaysWhichMonthsItShows)
+{
+    std::vector<MonthFigures> months;
+    for (int m = 0; m < 20; ++m)
+        months.push_back({QDate(2004, 1, 1).addMonths(m), 0, 0, 0});
+    const std::vector<MonthFigures> one = {months.front()};
+    struct Case
+    {
+        const std::vector<MonthFigures> *months;
+        int first, last;
+        const char *text;
+    } cases[] = {
+        {&months, 12, 19, "01/2005 à 08/2005 : 8 mois affichés sur 20"},
+        {&months, 0, 19, "01/2004 à 08/2005 : les 20 mois"},
+        {&months, 3, 3, "04/2004 : 1 mois affiché sur 20"},
+        {&one, 0, 0, "01/2004"},
+        {&months, 5, 20, ""},
+        {&months, 0, -1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(shownMonthsText(*c.months, c.first, c.last), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(shownMonthsText({}, 0, -1), QString());
+}

@@ -304,7 +304,7 @@ TEST(AccountBookFileTest, EverySpellingTheRegionalReadingAcceptsSortsAndBalances
 
     // Nearly plain, refused by the full reading as well: the read fails.
     const char *refused[][2] = {
-        {"03/01/2005", "+ 12,5,"}, {"03/01/2005", "+ 1.5"},   {"03/01/2005", "+ 12 50"},
+        {"03/01/2005", "+ 12,5,"}, {"03/01/2005", "+ 1,5.5"}, {"03/01/2005", "+ 12 50"},
         {"3/1/2005/", "+ 1"},      {"03/01-2005", "+ 1"},     {"03/01/20055", "+ 1"},
         {"31/02/2005", "+ 1"},     {"03/01/2005", "+ -"},     {"03/01/2005", "+ 1e"},
     };
@@ -360,11 +360,19 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
           {"05/01/2005", "b", "- 5", "99"},
           {"31/02/2005", "c", "+ 1", "0"}}},
         {"amount that does not convert",
-         header + "3\r\n" + row1 + row2 + "\"06/01/2005\"\r\n\"c\"\r\n\"+ 1.5\"\r\n\"0\"\r\n",
+         header + "3\r\n" + row1 + row2 + "\"06/01/2005\"\r\n\"c\"\r\n\"+ 1x5\"\r\n\"0\"\r\n",
          ReadOutcome::Damaged,
          {{"03/01/2005", "a", "+ 10", "10"},
           {"05/01/2005", "b", "- 5", "5"},
-          {"06/01/2005", "c", "+ 1.5", "0"}}},
+          {"06/01/2005", "c", "+ 1x5", "0"}}},
+        {"rows out of order with an amount that does not convert",
+         header + "4\r\n\"10/01/2005\"\r\n\"d\"\r\n\"+ 1\"\r\n\"11\"\r\n" +
+             "\"06/01/2005\"\r\n\"c\"\r\n\"+ 1x\"\r\n\"77\"\r\n" + row1 + row2,
+         ReadOutcome::Damaged,
+         {{"03/01/2005", "a", "+ 10", "10"},
+          {"05/01/2005", "b", "- 5", "5"},
+          {"06/01/2005", "c", "+ 1x", "77"},
+          {"10/01/2005", "d", "+ 1", "11"}}},
         {"operation shorter than two characters",
          header + "1\r\n\"05/01/2005\"\r\n\"b\"\r\n\"+\"\r\n\"0\"\r\n",
          ReadOutcome::Damaged,
@@ -396,6 +404,75 @@ TEST(AccountBookFileTest, ReadRefusalsAndFailuresKeepWhatTheyShould)
         auto book = bookWith(Sentinel);
         EXPECT_EQ(readAccountBook(path, *book), c.outcome);
         EXPECT_EQ(book->rows(), c.rows);
+    }
+}
+
+TEST(AccountBookFileTest, BooksOfTheOtherDecimalMarkReadWhenTheyReadOnlyUnderIt)
+{
+    // A book written under the settings of the other decimal mark (comma or point) reads when every
+    // amount and balance reads under that mark alone; its texts are then those of today's
+    // settings, and so is the file written back. A file that reads under neither mark, or under
+    // both with different values, is damaged and keeps its rows as read.
+    const QLocale french(QLocale::French, QLocale::France);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QByteArray header = "\"Carnet de comptes Velmora\"\r\n";
+    const auto row = [](const char *date, const char *operation, const char *balance) {
+        return QByteArray("\"") + date + "\"\r\n\"x\"\r\n\"" + operation + "\"\r\n\"" + balance + "\"\r\n";
+    };
+    struct Case
+    {
+        const char *name;
+        QLocale today;
+        QByteArray bytes;
+        ReadOutcome outcome;
+        std::vector<OperationRow> rows;
+    } cases[] = {
+        {"French book under American settings", american, ExampleBytes, ReadOutcome::Read,
+         {{"03/01/2005", "Salaire", "+ 1500", "1500"},
+          {"05/01/2005", "Loyer \"janvier\"", "- 450.5", "1049.5"},
+          {"10/01/2005", "Aucune", "- 20.25", "1029.25"}}},
+        {"American book under French settings", french,
+         header + "2\r\n" + row("03/01/2005", "+ 12.5", "12.5") + row("04/01/2005", "- 0.25", "12.25"),
+         ReadOutcome::Read,
+         {{"03/01/2005", "x", "+ 12,5", "12,5"}, {"04/01/2005", "x", "- 0,25", "12,25"}}},
+        {"only a balance tells the mark", french,
+         header + "2\r\n" + row("03/01/2005", "+ 12", "12") + row("04/01/2005", "- 1", "11.0"),
+         ReadOutcome::Read,
+         {{"03/01/2005", "x", "+ 12", "12"}, {"04/01/2005", "x", "- 1", "11"}}},
+        {"whole amounts read under both alike", american,
+         header + "2\r\n" + row("03/01/2005", "+ 12", "12") + row("04/01/2005", "- 2", "10"),
+         ReadOutcome::Read,
+         {{"03/01/2005", "x", "+ 12", "12"}, {"04/01/2005", "x", "- 2", "10"}}},
+        {"both marks in one file", french,
+         header + "2\r\n" + row("04/01/2005", "+ 12,5", "12,5") + row("03/01/2005", "- 0.25", "12,25"),
+         ReadOutcome::Damaged,
+         {{"03/01/2005", "x", "- 0.25", "12,25"}, {"04/01/2005", "x", "+ 12,5", "12,5"}}},
+        {"read under both with other values", american,
+         header + "2\r\n" + row("04/01/2005", "+ 1,500", "1,500") + row("03/01/2005", "- 2", "7"),
+         ReadOutcome::Damaged,
+         {{"04/01/2005", "x", "+ 1,500", "1,500"}, {"03/01/2005", "x", "- 2", "7"}}},
+    };
+    const QString path = freshFolder("decimal-marks") + "/livre.ccp";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.bytes);
+        QLocale::setDefault(c.today);
+        AccountBook book;
+        const ReadOutcome outcome = readAccountBook(path, book);
+        const std::vector<OperationRow> rows = book.rows();
+        const QByteArray written = accountBookBytes(book);
+        AccountBook again;
+        const QString pathAgain = path + ".encore";
+        writeBytes(pathAgain, written);
+        const ReadOutcome outcomeAgain = readAccountBook(pathAgain, again);
+        const std::vector<OperationRow> rowsAgain = again.rows();
+        QLocale::setDefault(french);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(rows, c.rows);
+        if (c.outcome == ReadOutcome::Read) {
+            EXPECT_EQ(outcomeAgain, ReadOutcome::Read) << "written back under today's settings";
+            EXPECT_EQ(rowsAgain, c.rows);
+        }
     }
 }
 

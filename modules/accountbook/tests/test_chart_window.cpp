@@ -14,6 +14,7 @@
 #include <QAccessibleTableInterface>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QScrollBar>
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QImageReader>
@@ -460,9 +461,24 @@ TEST_F(ChartWindowTest, KeysZoomScrollAndReset)
     EXPECT_EQ(axis->count(), 20);
     EXPECT_EQ(axis->min(), "01/2005");
     EXPECT_EQ(axis->max(), "08/2005");
+    // The axis says which months it shows, and a scroll bar under the bars reaches the others.
+    QScrollBar *scroll = chart->monthsScrollBar();
+    EXPECT_EQ(axis->titleText(), "01/2005 à 08/2005 : 8 mois affichés sur 20");
+    EXPECT_TRUE(axis->isTitleVisible());
+    EXPECT_FALSE(scroll->isHidden());
+    EXPECT_EQ(scroll->accessibleName(), "Mois affichés");
+    EXPECT_EQ(scroll->maximum(), 12);
+    EXPECT_EQ(scroll->value(), 12);
+    scroll->setValue(0);
+    EXPECT_EQ(axis->min(), "01/2004");
+    EXPECT_EQ(axis->max(), "08/2004");
+    EXPECT_EQ(axis->titleText(), "01/2004 à 08/2004 : 8 mois affichés sur 20");
+    QTest::keyClick(months, Qt::Key_Home);
+    EXPECT_EQ(scroll->value(), 12);
     QTest::keyClick(months, Qt::Key_Left);
     EXPECT_EQ(axis->min(), "12/2004");
     EXPECT_EQ(axis->max(), "07/2005");
+    EXPECT_EQ(scroll->value(), 11) << "the scroll bar follows the keys";
     QTest::keyClick(months, Qt::Key_Plus);
     EXPECT_EQ(axis->min(), "04/2005");
     EXPECT_EQ(axis->max(), "07/2005");
@@ -476,6 +492,8 @@ TEST_F(ChartWindowTest, KeysZoomScrollAndReset)
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(months, Qt::Key_Right);
     EXPECT_EQ(axis->min(), "01/2004") << "everything shown: nothing to scroll";
+    EXPECT_EQ(axis->titleText(), "01/2004 à 08/2005 : les 20 mois");
+    EXPECT_TRUE(scroll->isHidden());
     QTest::keyClick(months, Qt::Key_Home);
     EXPECT_EQ(axis->min(), "01/2005");
     EXPECT_EQ(axis->max(), "08/2005");

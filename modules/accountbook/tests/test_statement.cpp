@@ -212,6 +212,25 @@ TEST(CsvReader, DebitAndCreditColumnsAndCommaSeparator)
     EXPECT_TRUE(neither.error.contains(QStringLiteral("ligne 2 du relevé n'a ni débit ni crédit"))) << neither.error.toStdString();
 }
 
+TEST(CsvReader, ASemicolonInsideQuotesDoesNotMakeTheSeparator)
+{
+    // Card payments quoted with a ";" in their text, in the first lines of a ","-separated file: the
+    // separator is looked for outside quotes only, in the header block as well as in the table.
+    const QByteArray bytes = "\"Compte; 0001234567\",,\n"
+                             "Date,Libell\xC3\xA9,Montant\n"
+                             "03/01/2005,\"CB; CARREFOUR\",\"-12,50\"\n"
+                             "04/01/2005,\"PRLV; EDF\",-30\n";
+    QString error;
+    const std::optional<CsvStatement> csv = readCsv(bytes, &error);
+    ASSERT_TRUE(csv) << error.toStdString();
+    EXPECT_EQ(csv->separator, u',');
+    EXPECT_EQ(csv->header, (QStringList{"Date", "Libellé", "Montant"}));
+    const StatementResult result = csvOperations(*csv, csv->guessed);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.operations, (std::vector<StatementOperation>{{d(2005, 1, 3), "CB; CARREFOUR", -12.5},
+                                                                  {d(2005, 1, 4), "PRLV; EDF", -30}}));
+}
+
 TEST(CsvReader, ColumnsTheHeaderDoesNotNameAreMapped)
 {
     struct Case
@@ -398,6 +417,37 @@ TEST(StatementRows, OperationsTheBookAlreadyHolds)
         {d(2005, 1, 3), "Salaire de janvier", 1500},
     };
     EXPECT_EQ(operationsInBook(book, statement), (std::vector<bool>{true, false, false, false, true, true, false}));
+}
+
+TEST(StatementRows, EachBookRowStandsForOneStatementOperation)
+{
+    // The same operation held several times in the book and listed several times in the statement:
+    // as many statement rows are marked as the book holds, the first ones, whatever order the book
+    // rows come in among others of the same day and amount.
+    struct Case
+    {
+        const char *name;
+        int held;
+        int listed;
+        std::vector<bool> found;
+    } cases[] = {
+        {"held twice, listed twice", 2, 2, {true, true}},
+        {"held twice, listed three times", 2, 3, {true, true, false}},
+        {"held once, listed twice", 1, 2, {true, false}},
+        {"held three times, listed twice", 3, 2, {true, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountBook book;
+        std::vector<OperationRow> rows = {{"05/01/2005", "Autre", "- 12,5", ""}};
+        for (int k = 0; k < c.held; ++k)
+            rows.push_back({"05/01/2005", "CB Carrefour", "- 12,5", ""});
+        book.replaceRows(rows);
+        ASSERT_TRUE(book.sortAndBalance());
+        const std::vector<StatementOperation> statement(std::size_t(c.listed),
+                                                        StatementOperation{d(2005, 1, 5), "CB CARREFOUR", -12.5});
+        EXPECT_EQ(operationsInBook(book, statement), c.found);
+    }
 }
 
 TEST(BulkInsert, GivesWhatInsertingOneByOneGives)
