@@ -201,6 +201,9 @@ void MainWindow::buildMenus()
     QAction *modify = add(edit, "miModifyOperation", "&Modifier l'opération...", QKeySequence(), &MainWindow::modifyCommand);
     modify->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     modify->setAutoRepeat(false);
+    // Enter changes the selected row only from the list: on a button it presses the button.
+    modify->setShortcutContext(Qt::WidgetShortcut);
+    m_lvListView->addAction(modify);
     edit->addSeparator()->setObjectName(QStringLiteral("miSeparatorHistory"));
     add(edit, "miUndo", "&Annuler", QKeySequence::Undo, &MainWindow::undoCommand);
     QAction *redo = add(edit, "miRedo", "&Rétablir", QKeySequence(), &MainWindow::redoCommand);

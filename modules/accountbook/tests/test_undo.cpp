@@ -179,6 +179,14 @@ TEST_F(UndoTest, TheChangeDialogOpensOnTheRowAndKeepsLongTexts)
     EXPECT_EQ(description, longText) << "a description longer than the box is not cut";
     EXPECT_FALSE(todayChecked);
     EXPECT_EQ(window->history().count(), 0) << "Annuler changes nothing";
+
+    // Away from the list, Enter belongs to the focused button: it does not open the change dialog.
+    caption.clear();
+    auto *closeButton = window->findChild<QPushButton *>("bClose");
+    ASSERT_NE(closeButton, nullptr);
+    closeButton->setFocus();
+    QTest::keyClick(closeButton, Qt::Key_Return);
+    EXPECT_TRUE(caption.isEmpty()) << "the change dialog opened from the Fermer button";
 }
 
 TEST_F(UndoTest, ModifiedFlagFollowsTheSavedStateAndOpeningClearsTheHistory)
