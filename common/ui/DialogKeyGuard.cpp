@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -43,8 +44,17 @@ bool isDialog(QObject *watched)
 void DialogKeyGuard::install()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (app && !app->findChild<DialogKeyGuard *>(QString(), Qt::FindDirectChildrenOnly))
-        app->installEventFilter(new DialogKeyGuard(app));
+    if (app && !installed()) {
+        auto *guard = new DialogKeyGuard(app);
+        guard->setRepeatsAlwaysMarked(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+        app->installEventFilter(guard);
+    }
+}
+
+DialogKeyGuard *DialogKeyGuard::installed()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return app ? app->findChild<DialogKeyGuard *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void DialogKeyGuard::holdBackKeysDown()
@@ -68,7 +78,9 @@ bool DialogKeyGuard::pressGoesThrough(const QKeyEvent *key)
     if (key->isAutoRepeat())
         return false;
     if (!held->released) {
-        if (lastSeen == 0 || at < lastSeen || at - lastSeen < quint64(LostReleaseMs))
+        // Where every repeat is marked, a press without the mark is a new one: its release went
+        // where the guard could not hear it.
+        if (!m_repeatsAlwaysMarked && (lastSeen == 0 || at < lastSeen || at - lastSeen < quint64(LostReleaseMs)))
             return false;
     } else {
         // A press hard on the heels of the release is the other half of a repeat.

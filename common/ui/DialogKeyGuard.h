@@ -47,6 +47,12 @@ public:
     // longer than the wait before a keyboard starts repeating.
     static constexpr qint64 LostReleaseMs = 1000;
 
+    // Whether the platform marks every repeat of a held key as one (Wayland: the program makes the
+    // repeats itself). There a press with no mark is always a new one, even when the key's release
+    // went to a window that the dialog blocked and was never heard.
+    void setRepeatsAlwaysMarked(bool marked) { m_repeatsAlwaysMarked = marked; }
+    [[nodiscard]] static DialogKeyGuard *installed();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -66,6 +72,7 @@ private:
     QHash<int, quint64> m_lastSeenAt; // per key, the timestamp of its last event
     quint64 m_lastKeyAt = 0; // timestamp of the last key event seen
     QHash<int, HeldBack> m_heldBack;
+    bool m_repeatsAlwaysMarked = false;
 };
 
 } // namespace velmora

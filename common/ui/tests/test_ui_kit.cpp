@@ -851,6 +851,33 @@ TEST(DialogKeyGuard, AHeldEnterAnswersOneBoxOfASeries)
     }
     sendKey(&window, QEvent::KeyRelease, Qt::Key_Return, false, now += 100);
     EXPECT_EQ(answeredByThePress, QList<bool>({true, true, true}));
+
+    // Where every repeat comes marked (Wayland), a press with no mark answers its box however soon
+    // it follows the press before, its release unheard; marked repeats still answer nothing.
+    DialogKeyGuard *guard = DialogKeyGuard::installed();
+    ASSERT_NE(guard, nullptr);
+    guard->setRepeatsAlwaysMarked(true);
+    answeredByThePress.clear();
+    openAfterRepeats.clear();
+    sendKey(&window, QEvent::KeyPress, Qt::Key_Return, false, now += 100);
+    for (int part = 1; part <= 3; ++part) {
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            for (int i = 0; i < 5; ++i)
+                sendKey(box, QEvent::KeyPress, Qt::Key_Return, true, now += 30);
+            openAfterRepeats.append(box->isVisible());
+            sendKey(box, QEvent::KeyPress, Qt::Key_Return, false, now += 150);
+            answeredByThePress.append(!box->isVisible());
+            if (box->isVisible())
+                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        });
+        boxes.show(&window, {QStringLiteral("Partie %1").arg(part), "KeyFeeder", MessageIcon::Information});
+    }
+    sendKey(&window, QEvent::KeyRelease, Qt::Key_Return, false, now += 100);
+    guard->setRepeatsAlwaysMarked(false);
+    EXPECT_EQ(openAfterRepeats, QList<bool>({true, true, true}));
+    EXPECT_EQ(answeredByThePress, QList<bool>({true, true, true}));
 }
 
 } // namespace
