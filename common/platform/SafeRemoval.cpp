@@ -51,25 +51,10 @@ public:
     // Empties the open folder `dir`; false when it cannot be listed.
     bool empty(int dir, bool top)
     {
-        std::vector<std::string> names;
-        {
-            const int listing = ::dup(dir);
-            if (listing < 0)
-                return false;
-            DIR *stream = ::fdopendir(listing);
-            if (!stream) {
-                ::close(listing);
-                return false;
-            }
-            ::rewinddir(stream);
-            while (const dirent *entry = ::readdir(stream)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..")
-                    names.push_back(name);
-            }
-            ::closedir(stream);
-        }
-        for (const std::string &name : names)
+        const std::optional<std::vector<std::string>> names = entryNames(dir);
+        if (!names)
+            return false;
+        for (const std::string &name : *names)
             removeEntry(dir, name, top);
         return true;
     }
@@ -201,6 +186,27 @@ bool emptyFolder(const QString &folder, const RemovalRules &rules, TopLink top)
     const bool listed = emptier.empty(dir, true);
     ::close(dir);
     return listed;
+}
+
+std::optional<std::vector<std::string>> entryNames(int dir)
+{
+    const int listing = ::dup(dir);
+    if (listing < 0)
+        return std::nullopt;
+    DIR *stream = ::fdopendir(listing);
+    if (!stream) {
+        ::close(listing);
+        return std::nullopt;
+    }
+    ::rewinddir(stream);
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(stream)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(stream);
+    return names;
 }
 
 } // namespace velmora

@@ -8,7 +8,10 @@
 #include "TempFolder.h"
 
 #include <QString>
+#include <optional>
+#include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace velmora {
 
@@ -41,6 +44,10 @@ enum class TopLink
 // is left alone. False when nothing was removed at the entry's place.
 [[nodiscard]] bool removeListedEntry(const QString &folder, const QString &name, const FileIdentity &expected,
                                      const RemovalRules &rules);
+
+// The names of the entries of the open folder `dir` ("." and ".." left out), in the order the
+// system gives them; nothing when it cannot be listed. The handle stays open and unmoved.
+[[nodiscard]] std::optional<std::vector<std::string>> entryNames(int dir);
 
 // Entries that the system keeps at the top of the shared temporary folder: the X and ICE socket
 // folders, X server locks, services' private folders.

@@ -29,27 +29,6 @@ bool sameTime(const struct timespec &a, const struct timespec &b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-std::vector<std::string> namesIn(int dir)
-{
-    std::vector<std::string> names;
-    const int listing = ::dup(dir);
-    if (listing < 0)
-        return names;
-    DIR *stream = ::fdopendir(listing);
-    if (!stream) {
-        ::close(listing);
-        return names;
-    }
-    ::rewinddir(stream);
-    while (const dirent *entry = ::readdir(stream)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(stream);
-    return names;
-}
-
 // The folders never taken, wherever they are met: the file system root and the home folder.
 std::vector<struct stat> protectedFolders()
 {
@@ -101,7 +80,7 @@ public:
     Result scan(int dir, const QString &prefix, bool top)
     {
         Result result;
-        for (const std::string &name : namesIn(dir)) {
+        for (const std::string &name : entryNames(dir).value_or(std::vector<std::string>{})) {
             const QString shownName = QFile::decodeName(name.c_str());
             if (top && isSystemTempEntry(shownName)) {
                 result.spare(SpareReason::Protected);
